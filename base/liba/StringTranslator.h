@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace liba {
+
+// Key-to-text table read from a language file: one key and its text per
+// line ("KEY text" or "KEY=text"), "//" starting a comment line.
+class StringTranslator {
+public:
+    StringTranslator() = default;
+    explicit StringTranslator(const std::wstring& path);
+    virtual ~StringTranslator() = default;
+
+    // Adds the file's entries (a later line wins). False, with nothing
+    // changed, when the file cannot be opened.
+    bool load(const std::wstring& path);
+    // The table's text, or the default itself when the key is absent.
+    const std::wstring& translate(const std::wstring& key, const std::wstring& default_text) const;
+
+    const std::wstring& path() const { return path_; }
+
+private:
+    void parse(const std::wstring& text);
+
+    std::map<std::wstring, std::wstring> table_;
+    std::wstring path_;
+};
+
+}

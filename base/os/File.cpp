@@ -1,0 +1,95 @@
+#include "os/File.h"
+
+#include <windows.h>
+
+#include "os/Path.h"
+
+namespace os {
+
+struct FileImpl {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+namespace {
+
+HANDLE open_file(const std::wstring& path, int mode) {
+    DWORD access = GENERIC_READ | GENERIC_WRITE;
+    DWORD disposition = OPEN_ALWAYS;
+    switch (mode) {
+    case File::read_mode: access = GENERIC_READ; disposition = OPEN_EXISTING; break;
+    case File::write_mode: access = GENERIC_WRITE; disposition = CREATE_ALWAYS; break;
+    case File::append_mode: access = GENERIC_WRITE; disposition = OPEN_ALWAYS; break;
+    default: break;
+    }
+    HANDLE handle = CreateFileW(path_expand(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE && mode == File::append_mode &&
+        SetFilePointer(handle, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
+        CloseHandle(handle);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
+DWORD position_of(HANDLE handle) { return SetFilePointer(handle, 0, nullptr, FILE_CURRENT); }
+
+}
+
+File::File(const std::wstring& path, int mode) {
+    construct_impl().handle = open_file(path, mode);
+    if (impl().handle == INVALID_HANDLE_VALUE) add_error(L"can't open file");
+}
+
+File::~File() {
+    if (impl().handle != INVALID_HANDLE_VALUE) CloseHandle(impl().handle);
+    destroy_impl();
+}
+
+unsigned File::read(void* buffer, unsigned count) {
+    if (!ok() || count == 0) return 0;
+    DWORD done = 0;
+    if (!ReadFile(impl().handle, buffer, count, &done, nullptr)) return 0;
+    return done;
+}
+
+unsigned File::write(const void* data, unsigned count) {
+    if (!ok() || count == 0) return 0;
+    DWORD done = 0;
+    if (!WriteFile(impl().handle, data, count, &done, nullptr)) return 0;
+    return done;
+}
+
+unsigned File::skip(unsigned count) {
+    if (!ok() || count == 0) return 0;
+    DWORD before = position_of(impl().handle);
+    if (before == INVALID_SET_FILE_POINTER) return 0;
+    LONG high = 0;
+    DWORD after = SetFilePointer(impl().handle, static_cast<LONG>(count), &high, FILE_CURRENT);
+    if (after == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return 0;
+    return after - before;
+}
+
+unsigned File::size() {
+    if (!ok()) return 0;
+    DWORD size = GetFileSize(impl().handle, nullptr);
+    return size == INVALID_FILE_SIZE ? 0 : size;
+}
+
+bool File::seek(unsigned position) {
+    if (!ok()) return false;
+    LONG high = 0;
+    DWORD result = SetFilePointer(impl().handle, static_cast<LONG>(position), &high, FILE_BEGIN);
+    return !(result == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
+}
+
+unsigned File::tell() {
+    if (!ok()) return 0;
+    DWORD position = position_of(impl().handle);
+    return position == INVALID_SET_FILE_POINTER ? 0 : position;
+}
+
+void File::flush() {
+    if (ok()) FlushFileBuffers(impl().handle);
+}
+
+}
