@@ -66,7 +66,7 @@ void gather_images(SkinBuild& build, const std::filesystem::path& folder, ZipArc
             bool plain = false;
             if (!belongs_to(file.stem, picture, plain)) continue;
             found = found || plain;
-            std::string file_name = to_utf8(file.stem + file.extension);
+            std::string file_name = to_utf8(file.path.filename().wstring());
             bool packable = file.extension == L".gif" || file.extension == L".bmp";
             if (!archive) {
                 build.diagnostics.push_back({0, false, file_name + ": a bare description holds no images; ship it beside the skin"});

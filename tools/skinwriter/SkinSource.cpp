@@ -115,10 +115,15 @@ private:
         return true;
     }
 
+    // The statement's word count; a property's values follow its type and name.
     bool count(const std::vector<Token>& tokens, std::size_t expected, std::size_t optional = 0) {
         if (tokens.size() >= expected && tokens.size() <= expected + optional) return true;
-        error("\"" + tokens[0].text + "\" takes " + std::to_string(expected - 1) +
-              (optional ? " or " + std::to_string(expected - 1 + optional) : "") + " values");
+        std::size_t words = find_type(tokens[0].text) ? 2 : 1;
+        std::string message = "\"";
+        message += tokens[0].text;
+        message += "\" takes " + std::to_string(expected - words);
+        if (optional) message += " or " + std::to_string(expected - words + optional);
+        error(message + " values");
         return false;
     }
 
