@@ -31,6 +31,11 @@ std::vector<unsigned char> compile(const std::string& text) {
     return skin.bytes;
 }
 
+std::wstring write_skin(const TempFolder& folder, const std::wstring& name, const std::string& text) {
+    folder.write(name, as_string(build(text, folder.path()).file));
+    return folder.file(name);
+}
+
 skinner::SkinData data(std::vector<unsigned char> bytes) { return skinner::SkinData(std::move(bytes)); }
 
 void put_u32(std::vector<unsigned char>& bytes, std::uint32_t at, std::uint32_t value) {

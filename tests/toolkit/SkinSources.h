@@ -20,6 +20,9 @@ std::string source(const std::string& name);
 std::vector<unsigned char> compile(const std::string& text);
 skinwriter::SkinBuild build(const std::string& text, const std::wstring& image_folder, bool bare = false);
 
+// Builds the source with the folder's images into folder/name; its path.
+std::wstring write_skin(const TempFolder& folder, const std::wstring& name, const std::string& text);
+
 // A checked description of the bytes.
 skinner::SkinData data(std::vector<unsigned char> bytes);
 
