@@ -5,43 +5,22 @@
 #include "SkinSources.h"
 #include "liba/Gluck.h"
 #include "os/Path.h"
+#include "support/ChildProcess.h"
 #include "support/SimulatedDevice.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-HWND wait_for_box(const wchar_t* caption) {
-    for (int i = 0; i < 400; ++i) {
-        if (HWND box = FindWindowW(L"#32770", caption)) return box;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
-// Runs the child on the arguments, expects the fatal report's box with that
-// caption, presses OK and gives the box's text.
-std::wstring report_of(const std::wstring& arguments, const wchar_t* caption) {
-    const std::wstring child = os::path_directory(os::get_module_file_name()) + L"skin_report_child.exe";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::wstring command = L"\"" + child + L"\" " + arguments;
-    if (!CreateProcessW(child.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return L"(not started)";
-    std::wstring text = L"(no box)";
-    if (HWND box = wait_for_box(caption)) {
-        wchar_t buffer[2048] = {};
-        GetDlgItemTextW(box, 0xFFFF, buffer, 2048);
-        text = buffer;
-        SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    }
-    WaitForSingleObject(process.hProcess, 20000);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    EXPECT_EQ(code, liba::gluck_exit_code) << text;
-    return text;
+// Runs the child on the arguments and gives its fatal report's caption and
+// text, pressing OK.
+std::pair<std::wstring, std::wstring> report_of(const std::wstring& arguments) {
+    ChildProcess child(L"skin_report_child.exe", arguments);
+    HWND box = child.wait_for_message_box();
+    if (!box) return {L"(no box)", L""};
+    std::pair<std::wstring, std::wstring> report(ChildProcess::caption(box), ChildProcess::message(box));
+    ChildProcess::press_ok(box);
+    EXPECT_EQ(child.wait(), liba::gluck_exit_code) << arguments;
+    return report;
 }
 
 std::wstring in_quotes(const std::wstring& text) { return L"\"" + text + L"\""; }
@@ -74,5 +53,9 @@ TEST(SkinReports, MissingSectionsEndInTheFatalReport) {
          L"Skin file {" + good + L"} has no form {MainW} for workarea_size=240 266. list of all forms:\n"
          L"+MainWide Size=300 100 Devices= good_for_device\n-Main\n-Other\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(report_of(c.arguments, c.caption), c.text) << c.arguments;
+    for (const auto& c : cases) {
+        auto [caption, text] = report_of(c.arguments);
+        EXPECT_EQ(caption, c.caption) << c.arguments;
+        EXPECT_EQ(text, c.text) << c.arguments;
+    }
 }
