@@ -9,11 +9,16 @@ struct Color {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
-    std::uint8_t extra = 0;
+    std::uint8_t alpha = 0;
 
-    bool operator==(const Color& other) const = default;
+    constexpr Color() = default;
+    constexpr Color(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 0)
+        : red(r), green(g), blue(b), alpha(a) {}
+
     // The platform's colour value.
-    std::uint32_t rgb() const { return red + 256u * green + 65536u * blue; }
+    constexpr std::uint32_t rgb() const { return red | green << 8 | static_cast<std::uint32_t>(blue) << 16; }
+
+    friend bool operator==(const Color& a, const Color& b) = default;
 };
 
 }

@@ -53,7 +53,7 @@ Section read_section(const skinner::SkinData& skin, std::uint32_t node) {
                 n[0] = color.red;
                 n[1] = color.green;
                 n[2] = color.blue;
-                n[3] = color.extra;
+                n[3] = color.alpha;
                 break;
             }
             case font_records:
