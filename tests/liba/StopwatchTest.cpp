@@ -36,7 +36,8 @@ TEST(Stopwatch, ApplicationTimeCountsFromTheStart) {
     double first = liba::app_time();
     EXPECT_GE(first, 0.0);
     EXPECT_LT(first, 600.0);
-    EXPECT_GE(liba::app_time(), first);
+    // Compared with a margin: x87 registers carry more precision than a stored double.
+    EXPECT_GE(liba::app_time() - first, -1e-9);
 }
 
 }
