@@ -45,6 +45,14 @@ TEST(Path, ExpandsMacrosOnlyAtTheStartAndWithTheirCase) {
         EXPECT_EQ(os::expand_path(c.path), c.expanded) << c.path;
         EXPECT_EQ(os::path_expand(c.path), c.expanded) << c.path;
     }
+    // Each shell folder is an existing folder or nothing.
+    for (const wchar_t* macro : {L"%my_documents%", L"%windows%", L"%startup%", L"%programs%", L"%start_menu%",
+                                 L"%program_files%"}) {
+        std::wstring folder = os::expand_path(macro);
+        DWORD attributes = GetFileAttributesW(folder.c_str());
+        EXPECT_TRUE(folder.empty() || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)))
+            << macro << L" " << folder;
+    }
     EXPECT_EQ(os::get_module_file_name(), program());
     EXPECT_EQ(os::get_special_folder(-12345), L"");
 }
