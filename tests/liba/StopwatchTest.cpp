@@ -36,8 +36,7 @@ TEST(Stopwatch, ApplicationTimeCountsFromTheStart) {
     double first = liba::app_time();
     EXPECT_GE(first, 0.0);
     EXPECT_LT(first, 600.0);
-    // Compared with a margin: x87 registers carry more precision than a stored double.
-    EXPECT_GE(liba::app_time() - first, -1e-9);
+    EXPECT_GE(liba::app_time(), first);
 }
 
 }

@@ -11,6 +11,7 @@
 #include "liba/Gluck.h"
 #include "liba/Mutex.h"
 #include "liba/Thread.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -114,57 +115,15 @@ TEST(Thread, BodyRunsInTheMultithreadedApartment) {
     EXPECT_EQ(multi, S_FALSE);  // already initialised
 }
 
-struct ReportSearch {
-    DWORD process_id;
-    const wchar_t* caption;
-    HWND found;
-};
-
-BOOL CALLBACK match_report(HWND window, LPARAM data) {
-    auto& search = *reinterpret_cast<ReportSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t text[128] = {};
-    GetWindowTextW(window, text, 128);
-    if (owner != search.process_id || std::wstring(text) != search.caption) return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-// The fatal report's message box of a process, by its caption.
-HWND find_report(DWORD process_id, const wchar_t* caption) {
-    ReportSearch search = {process_id, caption, nullptr};
-    EnumWindows(&match_report, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 TEST(Thread, DestroyedWhileRunningIsFatal) {
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring child(path, n);
-    child = child.substr(0, child.find_last_of(L'\\') + 1) + L"thread_abandoned_child.exe";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(child.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-    // The report waits for its box to be confirmed.
-    bool reported = false;
-    DWORD waited = WAIT_TIMEOUT;
-    for (int round = 0; round < 400 && waited == WAIT_TIMEOUT; ++round) {
-        if (HWND box = find_report(process.dwProcessId, L"Thread::~Thread")) {
-            reported = true;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        }
-        waited = WaitForSingleObject(process.hProcess, 50);
-    }
-    if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    ASSERT_EQ(waited, WAIT_OBJECT_0);
-    EXPECT_TRUE(reported);
-    EXPECT_EQ(code, liba::gluck_exit_code);
+    ChildProcess child(L"thread_abandoned_child.exe");
+    ASSERT_TRUE(child.started());
+    HWND box = child.wait_for_message_box();
+    ASSERT_NE(box, nullptr) << "no fatal report";
+    EXPECT_EQ(ChildProcess::caption(box), L"Thread::~Thread");
+    EXPECT_EQ(ChildProcess::message(box), L"thread destroyed while it runs");
+    ChildProcess::press_ok(box);
+    EXPECT_EQ(child.wait(), liba::gluck_exit_code);
 }
 
 TEST(Event, StaysSignalledUntilReset) {
