@@ -17,7 +17,7 @@ protected:
     template <class... Args>
     Impl& construct_impl(Args&&... args) {
         static_assert(sizeof(Impl) <= Size, "implementation record does not fit its buffer");
-        static_assert(alignof(Impl) <= alignof(std::max_align_t), "implementation record is over-aligned");
+        static_assert(alignof(Impl) <= alignment, "implementation record is over-aligned");
         return *new (storage_) Impl(static_cast<Args&&>(args)...);
     }
     void destroy_impl() { impl().~Impl(); }
@@ -26,7 +26,11 @@ protected:
     const Impl& impl() const { return *std::launder(reinterpret_cast<const Impl*>(storage_)); }
 
 private:
-    alignas(std::max_align_t) unsigned char storage_[Size];
+    // Fixed: std::max_align_t differs between translation units of this
+    // compiler (it depends on which headers came first), and so would the
+    // owner's layout.
+    static constexpr std::size_t alignment = 8;
+    alignas(alignment) unsigned char storage_[Size];
 };
 
 }
