@@ -125,7 +125,8 @@ BOOL CALLBACK find_box(HWND window, LPARAM param) {
     GetWindowThreadProcessId(window, &owner);
     wchar_t kind[16] = {};
     GetClassNameW(window, kind, 16);
-    if (owner == box->process_id && std::wstring(kind) == L"#32770") {
+    // The box is shown once its texts are in place.
+    if (owner == box->process_id && std::wstring(kind) == L"#32770" && IsWindowVisible(window)) {
         box->window = window;
         return FALSE;
     }
