@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Keyboard.h"
-#include "Layouts.h"
+#include "support/Layouts.h"
 
 namespace {
 

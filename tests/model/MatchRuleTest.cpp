@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Keyboard.h"
-#include "Layouts.h"
+#include "support/Layouts.h"
 #include "MatchRule.h"
 #include "SearchResults.h"
 

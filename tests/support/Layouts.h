@@ -4,7 +4,7 @@
 
 #include "Keyboard.h"
 
-// Phone keypad layouts as the shipped files give them, built in memory.
+// Phone keypad layouts like the shipped ones, built in memory.
 inline Keyboard latin_layout() {
     return Keyboard(L"Latin 10", L"Smartphone T",
                     {{L"1", L".,1", L"1"},
