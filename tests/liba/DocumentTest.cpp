@@ -7,6 +7,7 @@
 
 #include "liba/Document.h"
 #include "liba/Gluck.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -107,60 +108,15 @@ TEST(Singleton, ModelIsReachableAndANewOneCanFollowTheOld) {
     EXPECT_EQ(Model::instance(), &next);
 }
 
-std::wstring sibling_program(const wchar_t* name) {
-    wchar_t path[MAX_PATH];
-    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring own(path, length);
-    return own.substr(0, own.find_last_of(L"\\/") + 1) + name;
-}
-
-struct Box {
-    DWORD process_id;
-    HWND window;
-};
-
-BOOL CALLBACK find_box(HWND window, LPARAM param) {
-    Box* box = reinterpret_cast<Box*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t kind[16] = {};
-    GetClassNameW(window, kind, 16);
-    // The box is shown once its texts are in place.
-    if (owner == box->process_id && std::wstring(kind) == L"#32770" && IsWindowVisible(window)) {
-        box->window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 TEST(Singleton, SecondInstanceEndsTheProgramWithTheFatalReport) {
-    std::wstring command = L"\"" + sibling_program(L"singleton_twice.exe") + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-
-    Box box = {process.dwProcessId, nullptr};
-    for (int tries = 0; tries < 200 && !box.window; ++tries) {
-        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
-        EnumWindows(find_box, reinterpret_cast<LPARAM>(&box));
-    }
-    ASSERT_NE(box.window, nullptr) << "no message box appeared";
-
-    wchar_t caption[64] = {};
-    GetWindowTextW(box.window, caption, 64);
-    wchar_t message[64] = {};
-    GetDlgItemTextW(box.window, 0xFFFF, message, 64);
-    EXPECT_STREQ(caption, L"Singleton::Singleton()");
-    EXPECT_STREQ(message, L"Singleton is already instantiated");
-
-    PostMessageW(box.window, WM_COMMAND, IDOK, 0);
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    EXPECT_EQ(code, liba::gluck_exit_code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    ChildProcess child(L"singleton_twice.exe");
+    ASSERT_TRUE(child.started());
+    HWND box = child.wait_for_message_box();
+    ASSERT_NE(box, nullptr) << "no message box appeared";
+    EXPECT_EQ(ChildProcess::caption(box), L"Singleton::Singleton()");
+    EXPECT_EQ(ChildProcess::message(box), L"Singleton is already instantiated");
+    ChildProcess::press_ok(box);
+    EXPECT_EQ(child.wait(), liba::gluck_exit_code);
 }
 
 }

@@ -4,20 +4,11 @@
 
 #include "liba/Gluck.h"
 #include "os/Path.h"
+#include "support/ChildProcess.h"
 #include "support/Registry.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-std::wstring sibling(const std::wstring& name) { return os::path_directory(os::get_module_file_name()) + name; }
-
-HWND wait_for_box(const wchar_t* caption) {
-    for (int i = 0; i < 400; ++i) {
-        if (HWND box = FindWindowW(L"#32770", caption)) return box;
-        Sleep(50);
-    }
-    return nullptr;
-}
 
 std::wstring utf16_file(const std::wstring& path) {
     std::string bytes = TempFolder::read(path);
@@ -28,34 +19,21 @@ std::wstring utf16_file(const std::wstring& path) {
 }
 
 TEST(Gluck, LogsShowsTheBoxAndEndsWithAFailureCode) {
-    const std::wstring child = sibling(L"gluck_child.exe");
-    const std::wstring child_log = child + L".txt";
+    const std::wstring child_log = os::path_directory(os::get_module_file_name()) + L"gluck_child.exe.txt";
     DeleteFileW(child_log.c_str());
     test_registry::set_log(1);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::wstring command = L"\"" + child + L"\"";
-    ASSERT_TRUE(CreateProcessW(child.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
+    ChildProcess child_process(L"gluck_child.exe");
+    ASSERT_TRUE(child_process.started());
 
-    HWND box = wait_for_box(L"GluckChild::main");
-    ASSERT_NE(box, nullptr) << "no message box captioned with the place";
-    wchar_t text[256] = {};
-    GetDlgItemTextW(box, 0xFFFF, text, 256);
-    EXPECT_STREQ(text, L"The skin has no form \"Main\"");
+    HWND box = child_process.wait_for_message_box();
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(ChildProcess::caption(box), L"GluckChild::main");
+    EXPECT_EQ(ChildProcess::message(box), L"The skin has no form \"Main\"");
     EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr) << "no form runs, so the box has no owner";
-    HWND ok = GetDlgItem(box, IDOK);
-    ASSERT_NE(ok, nullptr);
     EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
-    SendMessageW(ok, BM_CLICK, 0, 0);
-
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    ChildProcess::press_ok(box);
+    DWORD code = child_process.wait();
     test_registry::remove_value(L"Software\\QORN", L"Log");
 
     EXPECT_EQ(code, liba::gluck_exit_code);
