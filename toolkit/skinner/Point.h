@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace skinner {
@@ -8,7 +9,27 @@ namespace skinner {
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    bool operator==(const Point&) const = default;
+
+    constexpr Point() = default;
+    constexpr Point(std::int32_t x_, std::int32_t y_) : x(x_), y(y_) {}
+
+    Point& operator+=(const Point& other) {
+        x += other.x;
+        y += other.y;
+        return *this;
+    }
+    Point& operator-=(const Point& other) {
+        x -= other.x;
+        y -= other.y;
+        return *this;
+    }
+    friend Point operator+(Point a, const Point& b) { return a += b; }
+    friend Point operator-(Point a, const Point& b) { return a -= b; }
+    friend bool operator==(const Point& a, const Point& b) = default;
 };
+
+// Per axis, independently.
+inline Point max(const Point& a, const Point& b) { return Point(std::max(a.x, b.x), std::max(a.y, b.y)); }
+inline Point min(const Point& a, const Point& b) { return Point(std::min(a.x, b.x), std::min(a.y, b.y)); }
 
 }
