@@ -1,26 +1,37 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 namespace skinner {
 
-// A position or a size, in pixels.
+// Every position and size of the toolkit.
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
 
-    Point() = default;
-    Point(std::int32_t x_, std::int32_t y_) : x(x_), y(y_) {}
+    constexpr Point() = default;
+    constexpr Point(std::int32_t x_, std::int32_t y_) : x(x_), y(y_) {}
 
-    bool operator==(const Point& other) const = default;
-    Point operator+(const Point& other) const { return Point(x + other.x, y + other.y); }
-    Point operator-(const Point& other) const { return Point(x - other.x, y - other.y); }
+    Point& operator+=(const Point& other) {
+        x += other.x;
+        y += other.y;
+        return *this;
+    }
+    Point& operator-=(const Point& other) {
+        x -= other.x;
+        y -= other.y;
+        return *this;
+    }
+    friend Point operator+(Point a, const Point& b) { return a += b; }
+    friend Point operator-(Point a, const Point& b) { return a -= b; }
+    friend bool operator==(const Point& a, const Point& b) = default;
 };
 
 // Per axis, independently.
-inline Point max(const Point& a, const Point& b) { return Point(a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y); }
-inline Point min(const Point& a, const Point& b) { return Point(a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y); }
+inline Point max(const Point& a, const Point& b) { return Point(std::max(a.x, b.x), std::max(a.y, b.y)); }
+inline Point min(const Point& a, const Point& b) { return Point(std::min(a.x, b.x), std::min(a.y, b.y)); }
 
 // Each coordinate through a floating-point product, truncated toward zero.
 inline void scale(Point& point, double factor) {
