@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinSources.h"
+#include "skinner/PictureRep.h"
 #include "skinner/Platform.h"
 #include "skinner/Properties.h"
 #include "support/SimulatedDevice.h"
@@ -147,4 +148,48 @@ TEST_F(PropertiesFixture, CheckVersion) {
         EXPECT_EQ(PropertiesImpl(path, get_screen_size()).scale(), 2) << "loaded directly it shows at scale 2";
     }
     EXPECT_FALSE(Properties::check_version(folder.file(L"missing.skin"), L"", Point()));
+}
+
+TEST_F(PropertiesFixture, PicturesAndFontsComeFromTheTables) {
+    skin_sources::write_good_images(folder);
+    Properties properties(skin(skin_sources::source("good.txt")), get_screen_size());
+    ASSERT_TRUE(properties.skin().valid());
+    ASSERT_EQ(properties.skin().scale(), 2);
+
+    Picture pressed = properties.get_picture(L"Main", L"Ok", L"Pressed", Picture());
+    ASSERT_NE(pressed.rep(), nullptr);
+    EXPECT_TRUE(pressed.rep()->is_loaded());
+    EXPECT_EQ(pressed.source_origin(), Point(32, 0));
+    EXPECT_EQ(pressed.inner_begin(), Point(40, 8));
+    EXPECT_EQ(pressed.inner_end(), Point(56, 24));
+    EXPECT_EQ(pressed.source_end(), Point(64, 32));
+    EXPECT_TRUE(pressed.stretch());
+    Picture normal = properties.get_picture(L"Main", L"Ok", L"Normal", Picture());
+    EXPECT_EQ(normal.rep(), pressed.rep()) << "one image for both";
+    EXPECT_FALSE(normal.stretch());
+    EXPECT_EQ(properties.get_picture(L"Main", L"Ok", L"Missing", Picture()).rep(), nullptr);
+    EXPECT_NE(properties.get_form_picture(L"Main", L"Background", Picture()).rep(), nullptr);
+
+    Font title = properties.get_font(L"Main", L"Title", L"Text", Font());
+    ASSERT_NE(title.rep(), nullptr);
+    EXPECT_EQ(title.desc().size(), 9);
+    EXPECT_TRUE(title.desc().bold());
+    EXPECT_FALSE(title.desc().italic());
+    EXPECT_EQ(title.desc().face(), L"Segoe UI");
+    EXPECT_EQ(title.desc().scale(), 2);
+    EXPECT_EQ(properties.get_font(L"", L"Auto.Button", L"Text", Font()).desc().face(), L"Tahoma");
+    EXPECT_EQ(properties.get_font(L"Main", L"Grid", L"Text", Font()).rep(), nullptr);
+}
+
+TEST_F(PropertiesFixture, OneMissingImageMakesTheSkinInvalid) {
+    folder.write(L"back.bmp", skin_sources::bmp(16, 16, 0x336699));
+    std::wstring path = skin(skin_sources::source("good.txt"));
+    EXPECT_FALSE(PropertiesImpl(path, get_screen_size()).valid());
+    folder.write(L"button.bmp", skin_sources::bmp(32, 16, 0xCC0000));
+    EXPECT_TRUE(PropertiesImpl(path, get_screen_size()).valid()) << "images beside the skin serve too";
+
+    Properties properties(skin(scaled_skin, L"current.skin"), get_screen_size());
+    folder.write(L"button.bmp", "");
+    EXPECT_FALSE(properties.load_checked_skin(path, get_screen_size(), {}));
+    EXPECT_EQ(properties.skin().path(), folder.file(L"current.skin"));
 }

@@ -116,6 +116,20 @@ Cursor Properties::get_cursor(const std::wstring& form, const std::wstring& cont
     return cursor.parse(text.data(), text.data() + text.size()) ? cursor : default_value;
 }
 
+Picture Properties::get_picture(const std::wstring& form, const std::wstring& control, const std::wstring& name,
+                                const Picture& default_value) {
+    Picture value = default_value;
+    skin_->read_picture(skin_->find_node(form, control), name, value);
+    return value;
+}
+
+Font Properties::get_font(const std::wstring& form, const std::wstring& control, const std::wstring& name,
+                          const Font& default_value) {
+    Font value = default_value;
+    skin_->read_font(skin_->find_node(form, control), name, value);
+    return value;
+}
+
 int Properties::get_form_int(const std::wstring& form, const std::wstring& name, int default_value) {
     int value = default_value;
     skin_->read_int(skin_->find_form_node(form), name, value);
@@ -125,6 +139,12 @@ int Properties::get_form_int(const std::wstring& form, const std::wstring& name,
 Point Properties::get_form_point(const std::wstring& form, const std::wstring& name, const Point& default_value) {
     Point value = default_value;
     skin_->read_point(skin_->find_form_node(form), name, value);
+    return value;
+}
+
+Picture Properties::get_form_picture(const std::wstring& form, const std::wstring& name, const Picture& default_value) {
+    Picture value = default_value;
+    skin_->read_picture(skin_->find_form_node(form), name, value);
     return value;
 }
 

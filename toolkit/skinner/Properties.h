@@ -55,10 +55,14 @@ public:
     int get_int(const std::wstring& form, const std::wstring& control, const std::wstring& name, int default_value);
     Point get_point(const std::wstring& form, const std::wstring& control, const std::wstring& name, const Point& default_value);
     Cursor get_cursor(const std::wstring& form, const std::wstring& control, const std::wstring& name, const Cursor& default_value);
+    Picture get_picture(const std::wstring& form, const std::wstring& control, const std::wstring& name,
+                        const Picture& default_value);
+    Font get_font(const std::wstring& form, const std::wstring& control, const std::wstring& name, const Font& default_value);
 
     // Form-level reads from the chosen variant's own records.
     int get_form_int(const std::wstring& form, const std::wstring& name, int default_value);
     Point get_form_point(const std::wstring& form, const std::wstring& name, const Point& default_value);
+    Picture get_form_picture(const std::wstring& form, const std::wstring& name, const Picture& default_value);
 
     // The chosen variant's control list, in creation order: name and kind.
     int get_control_count(const std::wstring& form);
