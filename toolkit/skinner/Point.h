@@ -5,7 +5,7 @@
 
 namespace skinner {
 
-// A position or a size, in pixels.
+// Every position and size of the toolkit.
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
