@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "os/DateTime.h"
+
 // One call of the phone's call log.
 struct CallRecord {
     std::wstring number;
@@ -9,6 +11,8 @@ struct CallRecord {
     std::wstring name;
     // "Missed", "Incoming", "Outgoing", or the number of another direction.
     std::wstring status;
+    // The start of the call, local time.
+    os::DateTime time;
 };
 
 // The phone's call log.

@@ -121,6 +121,7 @@ void Document::on_call(CallLog&, const CallRecord& record) {
     entry.group = ContactEntry::call;
     entry.kind = record.status;
     entry.sort_key = std::to_wstring(--call_counter_);
+    entry.date_time = os::format_date(record.time) + L" " + os::format_time(record.time);
     entry.display_name = display_name(entry);
     entries.insert(std::lower_bound(entries.begin(), entries.end(), entry, entry_less), entry);
 

@@ -2,8 +2,29 @@
 
 #include <algorithm>
 
+#include "os/Path.h"
+#include "os/Xml.h"
+
+Keyboard::Keyboard(const std::wstring& path) : name_(os::path_base_name(path)) { load(path); }
+
 Keyboard::Keyboard(std::wstring name, std::wstring panels, std::vector<KeyMapping> mappings)
     : mappings_(std::move(mappings)), panels_(std::move(panels)), name_(std::move(name)) {
+    index_letters();
+}
+
+void Keyboard::load(const std::wstring& path) {
+    os::XmlNode layout = os::xml_find_child(os::xml_load_file(path), L"Keyboard");
+    if (!layout) return;
+    os::xml_read_attribute(layout, L"Panels", panels_);
+    const int keys = os::xml_child_count(layout);
+    for (int i = 0; i < keys; ++i) {
+        os::XmlNode key = os::xml_child_at(layout, i);
+        KeyMapping mapping;
+        os::xml_read_attribute(key, L"Src", mapping.src);
+        os::xml_read_attribute(key, L"Dst", mapping.dst);
+        os::xml_read_attribute(key, L"Text", mapping.text);
+        mappings_.push_back(mapping);
+    }
     index_letters();
 }
 

@@ -17,7 +17,14 @@ struct KeyMapping {
 // A keyboard layout: which letters each key of the keypad stands for.
 class Keyboard {
 public:
+    // The layout of a file, named by its file name without extension. A file
+    // that cannot be read or is no layout gives a layout without keys.
+    explicit Keyboard(const std::wstring& path);
     Keyboard(std::wstring name, std::wstring panels, std::vector<KeyMapping> mappings);
+
+    // Adds the keys of a layout file (path macros allowed): every child of
+    // its first "Keyboard" element, in file order, whatever its kind.
+    void load(const std::wstring& path);
 
     // The file name without folder and extension.
     const std::wstring& name() const { return name_; }

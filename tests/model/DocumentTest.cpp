@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -172,6 +174,31 @@ TEST_F(DocumentTest, CallShowsNameElseNumberElseUnnamed) {
     EXPECT_EQ(document.entries[2].mobile_phone, L"111");
     EXPECT_EQ(document.entries[2].id, 0);
     EXPECT_EQ(document.entries[2].group, ContactEntry::call);
+}
+
+// What the platform's own formatter gives for the user's locale.
+std::wstring platform_date_time(const SYSTEMTIME& time) {
+    wchar_t date[128] = {}, clock[64] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &time, nullptr, date, 128);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, clock, 64);
+    return std::wstring(date) + L" " + clock;
+}
+
+TEST_F(DocumentTest, CallCarriesItsDateAndTimeText) {
+    SYSTEMTIME when = {};
+    when.wYear = 2006;
+    when.wMonth = 12;
+    when.wDay = 21;
+    when.wHour = 15;
+    when.wMinute = 30;
+    when.wSecond = 45;
+    CallRecord record = call(L"", L"");
+    record.time = os::DateTime(when);
+    deliver(record);
+    const std::wstring text = document.entries[0].date_time;
+    EXPECT_EQ(text, platform_date_time(record.time.system_time()));
+    EXPECT_NE(text.find(L"2006"), std::wstring::npos) << testing::PrintToString(text);
+    EXPECT_EQ(text.find(L"45"), std::wstring::npos) << "no seconds: " << testing::PrintToString(text);
 }
 
 TEST_F(DocumentTest, ListChangesNotifyContactsChanged) {

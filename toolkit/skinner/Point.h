@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace skinner {
 
@@ -31,5 +32,18 @@ struct Point {
 // Per axis, independently.
 inline Point max(const Point& a, const Point& b) { return Point(std::max(a.x, b.x), std::max(a.y, b.y)); }
 inline Point min(const Point& a, const Point& b) { return Point(std::min(a.x, b.x), std::min(a.y, b.y)); }
+
+// Each coordinate through a floating-point product, truncated toward zero.
+inline void scale(Point& point, double factor) {
+    point.x = static_cast<std::int32_t>(point.x * factor);
+    point.y = static_cast<std::int32_t>(point.y * factor);
+}
+inline Point scaled(Point point, double factor) {
+    scale(point, factor);
+    return point;
+}
+
+// "x y" in decimal.
+inline std::wstring to_text(const Point& point) { return std::to_wstring(point.x) + L" " + std::to_wstring(point.y); }
 
 }
