@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <msxml2.h>
 
+#include <utility>
+
 #include "liba/Text.h"
 #include "os/Path.h"
 

@@ -59,19 +59,27 @@ TEST(DeviceProfile, ValuesMissingFromTheFileTakeTheirDefaults) {
     EXPECT_EQ(profile.input_panel, (device::Rect{0, 134, 320, 214}));
 }
 
+namespace {
+
+int changes = 0;
+
+LRESULT CALLBACK count_changes(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_SETTINGCHANGE && wparam == device::spi_setsipinfo) ++changes;
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}
+
 TEST(DeviceInputPanel, RaisingItShrinksTheVisibleDesktopAndTellsTheThreadsWindows) {
     SimulatedDevice device(device::Profile::pocket_pc(5));
-    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = count_changes;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"CountChanges";
+    RegisterClassW(&window_class);
+    HWND window = CreateWindowExW(0, L"CountChanges", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
-    static int changes;
     changes = 0;
-    auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
-    static WNDPROC previous_proc;
-    previous_proc = previous;
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_SETTINGCHANGE && wp == device::spi_setsipinfo) ++changes;
-        return CallWindowProcW(previous_proc, w, m, wp, lp);
-    }));
 
     device::InputPanelInfo info = device::get_input_panel_info();
     EXPECT_FALSE(info.on);

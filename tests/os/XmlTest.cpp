@@ -77,6 +77,33 @@ TEST_F(Xml, FindChildTakesTheFirstOfExactlyThatName) {
     EXPECT_EQ(attribute(root, L"panels"), L"<missing>");
 }
 
+TEST_F(Xml, ReadsTheEncodingsOfFilesFromOutside) {
+    // <Keyboard Panels="T"><Key Src="\u0416"/></Keyboard>, the letter Zhe.
+    const std::string utf8 = "<Keyboard Panels=\"T\"><Key Src=\"\xd0\x96\"/></Keyboard>";
+    std::string utf16 = "\xff\xfe";
+    for (char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Keyboard Panels=\"T\"><Key Src=\"@\"/></Keyboard>")) {
+        if (c == '@') {
+            utf16 += "\x16\x04";
+        } else {
+            utf16 += c;
+            utf16 += '\0';
+        }
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"UTF-8", utf8},
+        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + utf8},
+        {"UTF-8 with byte-order mark", "\xef\xbb\xbf" + utf8},
+        {"UTF-16LE with byte-order mark", utf16},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        folder.write(L"k.xml", bytes);
+        os::XmlNode keyboard = os::xml_find_child(os::xml_load_file(folder.file(L"k.xml")), L"Keyboard");
+        ASSERT_TRUE(keyboard);
+        EXPECT_EQ(attribute(os::xml_find_child(keyboard, L"Key"), L"Src"), L"\x0416");
+    }
+}
+
 TEST_F(Xml, AppendOnAnElementGoesBehindItsChildren) {
     os::XmlNode document = os::xml_create_document();
     os::XmlNode root = os::xml_append_element(document, L"root");

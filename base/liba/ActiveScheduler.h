@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "liba/Active.h"
+#include "liba/Timer.h"
+
+// Runs the completions of active objects and serves the one-shot timers,
+// through a hidden window of the user-interface thread: a completion is
+// WM_USER+5 posted to it with the object's address, and all timers share
+// its window timer. One per process, owned by os::Application.
+class CActiveScheduler : liba::Nocopy {
+public:
+    // Registers the hidden window's class with the module; a window that
+    // cannot be made is a fatal report.
+    explicit CActiveScheduler(void* module_handle);
+    virtual ~CActiveScheduler();
+
+    void set_active(CActive& object);
+    // From any thread.
+    void notify(CActive& object);
+    // Waits for the object's own completion, holding back those of others,
+    // which then run in the order they arrived.
+    void cancel(CActive& object);
+    // Runs the completion of the object that a WM_USER+5 names; an address
+    // that is not on the active list is logged and ignored.
+    int process_actives(CActive* object);
+    // Completes the due timers and arms the window timer for the next.
+    void check_timers();
+
+    void add_timer(liba::Timer::Impl& timer);
+    // False when the timer was not on the list.
+    bool remove_timer(liba::Timer::Impl& timer);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
