@@ -16,7 +16,7 @@ bool entry_less(const ContactEntry& a, const ContactEntry& b) {
     return a.sort_key < b.sort_key;
 }
 
-Document::Document() = default;
+Document::Document() : keyboards(find_keyboards()) {}
 
 Document::~Document() = default;
 

@@ -29,6 +29,7 @@ public:
     // The newest calls kept ahead of the contacts.
     static const int max_calls = 50;
 
+    // Reads the keyboard layouts of "%app_path%/keyboards".
     Document();
     ~Document() override;
 

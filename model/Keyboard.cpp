@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "os/Finder.h"
 #include "os/Path.h"
 #include "os/Xml.h"
 
@@ -61,4 +62,12 @@ void Keyboard::index_letters() {
         std::sort(entry.second.begin(), entry.second.end());
         entry.second.erase(std::unique(entry.second.begin(), entry.second.end()), entry.second.end());
     }
+}
+
+std::vector<Keyboard> find_keyboards(const std::wstring& folder) {
+    FileFinder files;
+    os::find_files(files, folder, L"*.xml", L"*", false);
+    std::vector<Keyboard> keyboards;
+    for (const std::wstring& path : files.paths()) keyboards.emplace_back(path);
+    return keyboards;
 }

@@ -63,3 +63,7 @@ inline bool has_letter(const std::wstring& letters, wchar_t letter) {
     }
     return low < letters.size() && letters[low] == letter;
 }
+
+// Every layout file "*.xml" directly in the folder, in the order the file
+// search gives them; none when the folder is missing.
+std::vector<Keyboard> find_keyboards(const std::wstring& folder = L"%app_path%/keyboards");

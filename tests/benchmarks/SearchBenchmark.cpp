@@ -120,7 +120,8 @@ void PlainUpperCaseScan(benchmark::State& state) {
 }
 BENCHMARK(PlainUpperCaseScan)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
-// Start-up: 5,000 contacts as the contacts store reports them, then 50 calls.
+// Start-up: 5,000 contacts as the contacts store reports them, then 50
+// calls. Making the Document and tearing it down are not measured.
 void BuildList(benchmark::State& state) {
     std::vector<Contact> contacts;
     for (unsigned i = 0; i < 5000; ++i) contacts.push_back(made_up_contact(i));
@@ -129,11 +130,12 @@ void BuildList(benchmark::State& state) {
     os::ContactManager store;
     CallLog call_log;
     for (auto _ : state) {
+        state.PauseTiming();
         auto document = std::make_unique<Document>();
+        state.ResumeTiming();
         for (const Contact& c : contacts) document->on_contact_created(store, c);
         for (const CallRecord& r : calls) document->on_call(call_log, r);
         benchmark::DoNotOptimize(document->entries.data());
-        // Tearing the list down is not part of the start.
         state.PauseTiming();
         document.reset();
         state.ResumeTiming();

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Document.h"
+#include "os/ComInit.h"
 
 namespace {
 
@@ -312,11 +314,23 @@ TEST_F(DocumentTest, RowSourceGivesTheListedNamesForEveryColumn) {
 }
 
 TEST_F(DocumentTest, FindsKeyboardsByExactName) {
+    document.keyboards.clear();
     document.keyboards.emplace_back(L"Latin 10", L"Smartphone T", std::vector<KeyMapping>{});
     document.keyboards.emplace_back(L"Cyrillic", L"T", std::vector<KeyMapping>{});
     ASSERT_NE(document.find_keyboard(L"Cyrillic"), nullptr);
     EXPECT_EQ(document.find_keyboard(L"Cyrillic")->panels(), L"T");
     EXPECT_EQ(document.find_keyboard(L"latin 10"), nullptr);
+}
+
+TEST(DocumentKeyboards, AreTheShippedLayouts) {
+    os::ComInit com;
+    Document document;
+    std::vector<std::wstring> names;
+    for (const Keyboard& keyboard : document.keyboards) names.push_back(keyboard.name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Cyrillic", L"Latin 10"}));
+    ASSERT_NE(document.find_keyboard(L"Latin 10"), nullptr);
+    EXPECT_TRUE(document.find_keyboard(L"Latin 10")->key_matches(L'2', L'Ä'));
 }
 
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Keyboard.h"
 #include "os/ComInit.h"
@@ -138,6 +140,23 @@ TEST_F(KeyboardFileTest, ShippedLayoutsCoverTheKeypad) {
                 << testing::PrintToString(c.layout.name()) << " key " << char(c.key) << " letter " << int(*letter);
     EXPECT_FALSE(latin.key_matches(L'2', L'Б'));
     EXPECT_FALSE(cyrillic.key_matches(L'2', L'A'));
+}
+
+TEST_F(KeyboardFileTest, FindsTheLayoutFilesDirectlyInTheFolder) {
+    const std::string layout = "<Keyboard Panels=\"T\"><Key Src=\"ABC\" Dst=\"2\"/></Keyboard>";
+    folder.write(L"keyboards\\Alpha.xml", layout);
+    folder.write(L"keyboards\\Beta.XML", layout);
+    folder.write(L"keyboards\\Broken.xml", "<Keyboard");
+    folder.write(L"keyboards\\notes.txt", layout);
+    folder.write(L"keyboards\\more\\Gamma.xml", layout);
+
+    std::vector<Keyboard> found = find_keyboards(folder.file(L"keyboards"));
+    std::vector<std::wstring> names;
+    for (const Keyboard& keyboard : found) names.push_back(keyboard.name() + L":" + std::to_wstring(keyboard.mappings().size()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Alpha:1", L"Beta:1", L"Broken:0"}));
+
+    EXPECT_TRUE(find_keyboards(folder.file(L"missing")).empty());
 }
 
 }
