@@ -1,26 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include <utility>
 
-#include "support/SkinSources.h"
 #include "liba/Gluck.h"
-#include "os/Path.h"
 #include "support/ChildProcess.h"
 #include "support/SimulatedDevice.h"
+#include "support/SkinSources.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-// Runs the child on the arguments and gives its fatal report's caption and
-// text, pressing OK.
+// Runs the child on the arguments: its fatal report's caption and text.
 std::pair<std::wstring, std::wstring> report_of(const std::wstring& arguments) {
     ChildProcess child(L"skin_report_child.exe", arguments);
-    HWND box = child.wait_for_message_box();
-    if (!box) return {L"(no box)", L""};
-    std::pair<std::wstring, std::wstring> report(ChildProcess::caption(box), ChildProcess::message(box));
-    ChildProcess::press_ok(box);
-    EXPECT_EQ(child.wait(), liba::gluck_exit_code) << arguments;
-    return report;
+    EXPECT_TRUE(child.finish()) << arguments;
+    EXPECT_TRUE(child.reported) << arguments;
+    EXPECT_EQ(child.exit_code, liba::gluck_exit_code) << arguments;
+    return {child.report_caption, child.report_text};
 }
 
 std::wstring in_quotes(const std::wstring& text) { return L"\"" + text + L"\""; }
