@@ -104,10 +104,14 @@ private:
     void answer_report() {
         FindBox find{process_.dwProcessId, nullptr};
         EnumWindows(find_box, reinterpret_cast<LPARAM>(&find));
-        if (!find.box) return;
+        // A box still being built is taken at a later look.
+        if (!find.box || !IsWindowVisible(find.box)) return;
+        std::wstring text;
+        EnumChildWindows(find.box, find_text, reinterpret_cast<LPARAM>(&text));
+        if (text.empty()) return;
         reported = true;
         report_caption = text_of(find.box);
-        EnumChildWindows(find.box, find_text, reinterpret_cast<LPARAM>(&report_text));
+        report_text = text;
         PostMessageW(find.box, WM_COMMAND, IDOK, 0);
     }
 
