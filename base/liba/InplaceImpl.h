@@ -6,8 +6,13 @@
 namespace liba {
 
 // Keeps a platform record inside its owner without exposing its type in the
-// header. The record is constructed by the owner's source file, where the
-// type is complete; the size check happens there, at compile time.
+// header. The record is made and reached only in the owner's source file,
+// where the type is complete; every way in checks, at compile time, that it
+// fits the buffer. The alignment is a fixed number: std::max_align_t is not
+// the same in every translation unit of this tool chain, and the owner's
+// layout must be.
+inline constexpr std::size_t inplace_alignment = 8;
+
 template <class Impl, std::size_t Size>
 class InplaceImpl {
 protected:
@@ -16,21 +21,27 @@ protected:
 
     template <class... Args>
     Impl& construct_impl(Args&&... args) {
-        static_assert(sizeof(Impl) <= Size, "implementation record does not fit its buffer");
-        static_assert(alignof(Impl) <= alignment, "implementation record is over-aligned");
+        check_fit();
         return *new (storage_) Impl(static_cast<Args&&>(args)...);
     }
     void destroy_impl() { impl().~Impl(); }
 
-    Impl& impl() { return *std::launder(reinterpret_cast<Impl*>(storage_)); }
-    const Impl& impl() const { return *std::launder(reinterpret_cast<const Impl*>(storage_)); }
+    Impl& impl() {
+        check_fit();
+        return *std::launder(reinterpret_cast<Impl*>(storage_));
+    }
+    const Impl& impl() const {
+        check_fit();
+        return *std::launder(reinterpret_cast<const Impl*>(storage_));
+    }
 
 private:
-    // Fixed: std::max_align_t differs between translation units of this
-    // compiler (it depends on which headers came first), and so would the
-    // owner's layout.
-    static constexpr std::size_t alignment = 8;
-    alignas(alignment) unsigned char storage_[Size];
+    static constexpr void check_fit() {
+        static_assert(sizeof(Impl) <= Size, "implementation record does not fit its buffer");
+        static_assert(alignof(Impl) <= inplace_alignment, "implementation record is over-aligned");
+    }
+
+    alignas(inplace_alignment) unsigned char storage_[Size];
 };
 
 }

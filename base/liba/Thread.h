@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "liba/Event.h"
 #include "liba/InplaceImpl.h"
 #include "liba/Nocopy.h"
 
@@ -9,14 +10,17 @@ namespace liba {
 
 struct ThreadImpl;
 
-// A worker thread running run() once, with COM initialised for it. The
-// owner stops it and waits for it before the object goes.
+// A worker thread running run() once, with COM (multithreaded apartment)
+// initialised for it. Its owner stops it, wakes it if it sleeps and waits
+// for it before any member the body uses goes: destroying a Thread whose
+// thread still runs is a fatal error.
 class Thread : Nocopy, InplaceImpl<ThreadImpl, 8> {
 public:
     Thread();
     virtual ~Thread();
 
-    // False when a thread is already held (running, or ended and not waited for).
+    // False when a thread is already held (running, or ended and not waited
+    // for), or when it cannot be created.
     bool start();
     // Sets the stop flag; a sleeping body must also be woken by its owner.
     void stop() { stopping_.store(true); }
@@ -25,25 +29,15 @@ public:
     void wait();
 
 protected:
+    // The body; its result is ignored.
     virtual int run() = 0;
 
 private:
     static unsigned long __stdcall thread_proc(void* self);
 
     std::atomic<bool> stopping_{false};
-};
-
-// A manual-reset event, not signalled when made.
-class Event : Nocopy {
-public:
-    Event();
-    ~Event();
-    void set();
-    void reset();
-    void wait();
-    void* handle() const { return handle_; }
-private:
-    void* handle_;
+    // From start until the body and its COM scope are done.
+    std::atomic<bool> running_{false};
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "os/FindHandle.h"
 #include "os/Path.h"
 
 namespace os {
@@ -90,6 +91,32 @@ unsigned File::tell() {
 
 void File::flush() {
     if (ok()) FlushFileBuffers(impl().handle);
+}
+
+namespace {
+
+// Not found: a zero time.
+DateTime local_time_of(const FILETIME& utc) {
+    DateTime time;
+    if (!time.set_file_time(utc) || !time.utc_to_local()) return DateTime();
+    return time;
+}
+
+}
+
+File::Info::Info(const std::wstring& path) : path(path) {
+    WIN32_FIND_DATAW entry;
+    FindHandle search(FindFirstFileW(path_remove_trailing_separator(expand_path(path)).c_str(), &entry));
+    last_error = GetLastError();
+    if (!search.valid()) return;
+    attributes = entry.dwFileAttributes;
+    size = entry.nFileSizeLow;
+    creation_time = local_time_of(entry.ftCreationTime);
+    last_write_time = local_time_of(entry.ftLastWriteTime);
+}
+
+bool File::Info::is_directory() const {
+    return attributes != not_found && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }

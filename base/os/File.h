@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "liba/InplaceImpl.h"
 #include "liba/Nocopy.h"
 #include "liba/Stream.h"
+#include "os/DateTime.h"
 
 namespace os {
 
@@ -15,6 +17,25 @@ struct FileImpl;
 class File : liba::InplaceImpl<FileImpl, 16>, liba::Nocopy, public liba::ResourceReaderWriterBase {
 public:
     enum Mode { read_mode = 0, write_mode = 1, append_mode = 2, read_write_mode = 3 };
+
+    // What the file system reports for one path (macros expanded, one
+    // trailing separator dropped). Not found: attributes not_found, size 0
+    // and zero times. Times are local, each with the zone's rules of its day.
+    struct Info {
+        static const std::uint32_t not_found = 0xffffffffu;
+
+        explicit Info(const std::wstring& path);
+        bool is_directory() const;
+
+        std::wstring path;
+        std::uint32_t attributes = not_found;
+        // The platform's error code after the query.
+        std::uint32_t last_error = 0;
+        // Low 32 bits only.
+        std::uint32_t size = 0;
+        DateTime creation_time;
+        DateTime last_write_time;
+    };
 
     File(const std::wstring& path, int mode);
     ~File() override;

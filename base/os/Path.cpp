@@ -99,7 +99,8 @@ std::wstring get_module_file_name() {
 
 std::wstring get_special_folder(int csidl) {
     std::vector<wchar_t> buffer(4096);
-    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer.data()))) return std::wstring();
+    // S_FALSE: the shell knows the folder's place, but it does not exist.
+    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer.data()) != S_OK) return std::wstring();
     return std::wstring(buffer.data());
 }
 

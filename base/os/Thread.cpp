@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "liba/Gluck.h"
 #include "os/ComInit.h"
 
 namespace liba {
@@ -14,6 +15,8 @@ struct ThreadImpl {
 Thread::Thread() { construct_impl(); }
 
 Thread::~Thread() {
+    // The body would run on over a destroyed object.
+    if (running_.load()) liba::gluck(L"Thread::~Thread", L"thread destroyed while it runs");
     if (impl().handle) CloseHandle(impl().handle);
     destroy_impl();
 }
@@ -21,9 +24,13 @@ Thread::~Thread() {
 bool Thread::start() {
     if (impl().handle) return false;
     stopping_.store(false);
+    running_.store(true);
     DWORD id = 0;
     HANDLE handle = CreateThread(nullptr, 0, &Thread::thread_proc, this, 0, &id);
-    if (!handle) return false;
+    if (!handle) {
+        running_.store(false);
+        return false;
+    }
     impl().handle = handle;
     impl().id = id;
     return true;
@@ -38,15 +45,14 @@ void Thread::wait() {
 }
 
 unsigned long __stdcall Thread::thread_proc(void* self) {
-    os::ComInit com;
-    static_cast<Thread*>(self)->run();
+    Thread& thread = *static_cast<Thread*>(self);
+    {
+        os::ComInit com;
+        thread.run();
+    }
+    // The last touch of the object: from here its owner may destroy it.
+    thread.running_.store(false);
     return 0;
 }
-
-Event::Event() : handle_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-Event::~Event() { CloseHandle(handle_); }
-void Event::set() { SetEvent(handle_); }
-void Event::reset() { ResetEvent(handle_); }
-void Event::wait() { WaitForSingleObject(handle_, INFINITE); }
 
 }

@@ -264,11 +264,12 @@ TEST(SchedulerRules, EachBrokenRuleEndsInAFatalReport) {
         {L"no_application", L"CActiveScheduler::get", L"No application object"},
     };
     for (const auto& c : cases) {
-        ChildProcess child(L"scheduler_child", c.rule);
-        ASSERT_TRUE(child.finish()) << c.rule;
-        EXPECT_TRUE(child.reported) << c.rule;
-        EXPECT_EQ(child.report_caption, c.place) << c.rule;
-        EXPECT_EQ(child.report_text, c.message) << c.rule;
-        EXPECT_EQ(child.exit_code, liba::gluck_exit_code) << c.rule;
+        ChildProcess child(L"scheduler_child.exe", c.rule);
+        HWND box = child.wait_for_message_box();
+        ASSERT_NE(box, nullptr) << c.rule;
+        EXPECT_EQ(ChildProcess::caption(box), c.place) << c.rule;
+        EXPECT_EQ(ChildProcess::message(box), c.message) << c.rule;
+        ChildProcess::press_ok(box);
+        EXPECT_EQ(child.wait(), liba::gluck_exit_code) << c.rule;
     }
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace os {
+
+// Bytes of the given code page to wide text (precomposed characters); on
+// failure out is unchanged and the result false. The ANSI conversions of
+// liba use the device's code page through this.
+bool multi_byte_to_wide(unsigned code_page, const char* bytes, std::size_t count, std::wstring& out);
+
+}

@@ -1,0 +1,161 @@
+#include "Document.h"
+
+#include <algorithm>
+
+#include "os/Path.h"
+
+namespace {
+
+// The text the language gives a key it lacks: the key itself.
+const wchar_t* const unnamed_key = L"ContactUnnamed";
+
+}
+
+bool entry_less(const ContactEntry& a, const ContactEntry& b) {
+    if (a.group != b.group) return a.group < b.group;
+    return a.sort_key < b.sort_key;
+}
+
+Document::Document() : keyboards(find_keyboards()) {}
+
+Document::~Document() = default;
+
+std::wstring Document::get_item(int, int row, std::vector<std::pair<int, int>>& ranges) {
+    const FilterResult& result = results[row];
+    ranges = result.spans;
+    return entries[result.index].display_name;
+}
+
+int Document::get_count() { return static_cast<int>(results.size()); }
+
+void Document::add_entry(ContactEntry& entry) {
+    entry.display_name = display_name(entry);
+    entry.sort_key = os::to_upper(entry.display_name);
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry, entry_less), entry);
+}
+
+void Document::update_entry(const ContactEntry& entry) {
+    auto same = std::find_if(entries.begin(), entries.end(), [&](const ContactEntry& e) {
+        return e.group == ContactEntry::contact && e.kind == entry.kind && e.id == entry.id;
+    });
+    if (same != entries.end()) *same = entry;
+    resort();
+}
+
+void Document::remove_entry(const std::wstring& kind, int id) {
+    auto same = std::find_if(entries.begin(), entries.end(), [&](const ContactEntry& e) {
+        return e.group == ContactEntry::contact && e.kind == kind && e.id == id;
+    });
+    if (same != entries.end()) entries.erase(same);
+    notify_contacts_changed();
+}
+
+void Document::resort() {
+    for (ContactEntry& entry : entries) {
+        if (entry.group != ContactEntry::contact) continue;
+        entry.display_name = display_name(entry);
+        entry.sort_key = os::to_upper(entry.display_name);
+    }
+    std::sort(entries.begin(), entries.end(), entry_less);
+    notify_contacts_changed();
+}
+
+std::wstring Document::display_name(const Contact& contact) const {
+    std::wstring name = contact.format_name(naming_ ? naming_->first_last() : true, true);
+    if (name.empty()) name = naming_ ? naming_->unnamed_text() : unnamed_key;
+    return name;
+}
+
+const Keyboard* Document::find_keyboard(const std::wstring& name) const {
+    for (const Keyboard& keyboard : keyboards)
+        if (keyboard.name() == name) return &keyboard;
+    return nullptr;
+}
+
+void Document::append_filter(const std::wstring& text) {
+    filter_ += text;
+    notify_filter_changed(false);
+}
+
+void Document::set_filter(const std::wstring& text) {
+    filter_ = text;
+    notify_filter_changed(false);
+}
+
+void Document::erase_filter_char() {
+    if (filter_.empty()) {
+        notify_filter_changed(true);
+        return;
+    }
+    filter_.pop_back();
+    notify_filter_changed(false);
+}
+
+void Document::clear_filter(bool reset) {
+    bool was_empty = filter_.empty();
+    filter_.clear();
+    notify_filter_changed(reset || was_empty);
+}
+
+void Document::on_contact_created(os::ContactManager&, const Contact& contact) {
+    contact_reported(contact, kind_outlook, false);
+}
+
+void Document::on_contact_changed(os::ContactManager&, const Contact& contact) {
+    contact_reported(contact, kind_outlook, true);
+}
+
+void Document::on_contact_deleted(os::ContactManager&, int id) { remove_entry(kind_outlook, id); }
+
+void Document::on_sim_contact_added(SIM&, const Contact& contact) { contact_reported(contact, kind_sim, false); }
+
+void Document::on_sim_contact_changed(SIM&, const Contact& contact) { contact_reported(contact, kind_sim, true); }
+
+void Document::on_sim_contact_removed(SIM&, int id) { remove_entry(kind_sim, id); }
+
+void Document::on_call(CallLog&, const CallRecord& record) {
+    Contact caller;
+    caller.firstname = record.name;
+    caller.mobile_phone = record.number;
+    ContactEntry entry(caller);
+    entry.group = ContactEntry::call;
+    entry.kind = record.status;
+    entry.sort_key = std::to_wstring(--call_counter_);
+    entry.date_time = os::format_date(record.time) + L" " + os::format_time(record.time);
+    entry.display_name = display_name(entry);
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry, entry_less), entry);
+
+    // Calls come first, so a call at position max_calls is the oldest kept.
+    while (entries.size() > static_cast<std::size_t>(max_calls) && entries[max_calls].group == ContactEntry::call)
+        entries.erase(entries.begin() + max_calls);
+    notify_contacts_changed();
+}
+
+// A report without an id is of a contact that could not be read: nothing
+// tells which entry it stands for, and taking it would overwrite a call or
+// another source's entry, so it is dropped.
+void Document::contact_reported(const Contact& contact, const wchar_t* kind, bool changed) {
+    if (contact.id == 0) return;
+    ContactEntry entry(contact);
+    entry.group = ContactEntry::contact;
+    entry.kind = kind;
+    if (changed) {
+        update_entry(entry);
+        return;
+    }
+    add_entry(entry);
+    notify_contacts_changed();
+}
+
+void Document::notify_contacts_changed() {
+    Hint hint;
+    hint.contacts_changed = true;
+    notify(hint);
+}
+
+void Document::notify_filter_changed(bool reset) {
+    Hint hint;
+    hint.filter_changed = true;
+    hint.reset = reset;
+    notify(hint);
+}

@@ -1,0 +1,73 @@
+#include "Keyboard.h"
+
+#include <algorithm>
+
+#include "os/Finder.h"
+#include "os/Path.h"
+#include "os/Xml.h"
+
+Keyboard::Keyboard(const std::wstring& path) : name_(os::path_base_name(path)) { load(path); }
+
+Keyboard::Keyboard(std::wstring name, std::wstring panels, std::vector<KeyMapping> mappings)
+    : mappings_(std::move(mappings)), panels_(std::move(panels)), name_(std::move(name)) {
+    index_letters();
+}
+
+void Keyboard::load(const std::wstring& path) {
+    os::XmlNode layout = os::xml_find_child(os::xml_load_file(path), L"Keyboard");
+    if (!layout) return;
+    os::xml_read_attribute(layout, L"Panels", panels_);
+    const int keys = os::xml_child_count(layout);
+    for (int i = 0; i < keys; ++i) {
+        os::XmlNode key = os::xml_child_at(layout, i);
+        KeyMapping mapping;
+        os::xml_read_attribute(key, L"Src", mapping.src);
+        os::xml_read_attribute(key, L"Dst", mapping.dst);
+        os::xml_read_attribute(key, L"Text", mapping.text);
+        mappings_.push_back(mapping);
+    }
+    index_letters();
+}
+
+bool Keyboard::key_matches(wchar_t key, wchar_t letter) const {
+    if (mappings_.empty()) return false;
+    if (key == letter) return true;
+    const std::wstring* letters = letters_of(key);
+    return letters && has_letter(*letters, letter);
+}
+
+std::wstring Keyboard::key_text(const std::wstring& key) const {
+    for (const KeyMapping& mapping : mappings_)
+        if (mapping.dst == key) return mapping.text;
+    return std::wstring();
+}
+
+const std::wstring* Keyboard::letters_of(wchar_t key) const {
+    auto found = std::lower_bound(letters_.begin(), letters_.end(), key,
+                                  [](const std::pair<wchar_t, std::wstring>& entry, wchar_t k) { return entry.first < k; });
+    return found != letters_.end() && found->first == key ? &found->second : nullptr;
+}
+
+void Keyboard::index_letters() {
+    letters_.clear();
+    for (const KeyMapping& mapping : mappings_) {
+        if (mapping.dst.empty()) continue;
+        wchar_t key = mapping.dst[0];
+        auto place = std::lower_bound(letters_.begin(), letters_.end(), key,
+                                      [](const std::pair<wchar_t, std::wstring>& entry, wchar_t k) { return entry.first < k; });
+        if (place == letters_.end() || place->first != key) place = letters_.insert(place, {key, std::wstring()});
+        place->second += mapping.src;
+    }
+    for (auto& entry : letters_) {
+        std::sort(entry.second.begin(), entry.second.end());
+        entry.second.erase(std::unique(entry.second.begin(), entry.second.end()), entry.second.end());
+    }
+}
+
+std::vector<Keyboard> find_keyboards(const std::wstring& folder) {
+    FileFinder files;
+    os::find_files(files, folder, L"*.xml", L"*", false);
+    std::vector<Keyboard> keyboards;
+    for (const std::wstring& path : files.paths()) keyboards.emplace_back(path);
+    return keyboards;
+}

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "liba/Gluck.h"
+#include "os/Path.h"
+#include "support/ChildProcess.h"
+#include "support/Registry.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::wstring utf16_file(const std::wstring& path) {
+    std::string bytes = TempFolder::read(path);
+    std::wstring text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    return text;
+}
+
+TEST(Gluck, LogsShowsTheBoxAndEndsWithAFailureCode) {
+    const std::wstring child_log = os::path_directory(os::get_module_file_name()) + L"gluck_child.exe.txt";
+    DeleteFileW(child_log.c_str());
+    test_registry::set_log(1);
+
+    ChildProcess child_process(L"gluck_child.exe");
+    ASSERT_TRUE(child_process.started());
+
+    HWND box = child_process.wait_for_message_box();
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(ChildProcess::caption(box), L"GluckChild::main");
+    EXPECT_EQ(ChildProcess::message(box), L"The skin has no form \"Main\"");
+    EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr) << "no form runs, so the box has no owner";
+    EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
+    ChildProcess::press_ok(box);
+    DWORD code = child_process.wait();
+    test_registry::remove_value(L"Software\\QORN", L"Log");
+
+    EXPECT_EQ(code, liba::gluck_exit_code);
+    EXPECT_NE(code, 0u);
+    EXPECT_EQ(utf16_file(child_log), L"\xFEFFGluck: The skin has no form \"Main\" @ GluckChild::main\n");
+}
+
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "SkinSources.h"
+#include "liba/ZipFile.h"
+#include "skinner/SkinFile.h"
+#include "support/TempFolder.h"
+#include "support/ZipWriter.h"
+
+using namespace skinner;
+
+namespace {
+
+struct SkinFiles : ::testing::Test {
+    TempFolder folder;
+    std::string description;
+    void SetUp() override {
+        skin_sources::write_good_images(folder);
+        description = skin_sources::as_string(skin_sources::compile(skin_sources::source("good.txt")));
+    }
+    std::wstring write(const std::wstring& name, const std::string& bytes) {
+        folder.write(name, bytes);
+        return folder.file(name);
+    }
+};
+
+}
+
+TEST_F(SkinFiles, ArchiveAndBareFileGiveTheSameDescription) {
+    skinwriter::SkinBuild archive = skin_sources::build(skin_sources::source("good.txt"), folder.path());
+    std::wstring archived = write(L"archived.skin", skin_sources::as_string(archive.file));
+    std::wstring bare = write(L"bare.skin", description);
+    for (const std::wstring& path : {archived, bare}) {
+        SkinData skin = load_skin_data(path);
+        ASSERT_TRUE(skin.valid());
+        EXPECT_EQ(std::string(skin.data(), skin.data() + skin.size()), description);
+        SkinHeader header;
+        EXPECT_TRUE(read_skin_header(path, header));
+        EXPECT_EQ(header.kind(), L"Telvaro_2.0");
+    }
+}
+
+TEST_F(SkinFiles, TheFirstEntryWithTheSkinExtensionIsTheDescription) {
+    std::string other = skin_sources::as_string(skin_sources::compile("kind Other\n"));
+    std::wstring path = write(L"entries.skin", ZipWriter()
+                                                   .stored("readme.txt", "not a skin")
+                                                   .stored("Folder/Main.SKIN", description)
+                                                   .stored("second.skin", other)
+                                                   .bytes());
+    SkinHeader header;
+    ASSERT_TRUE(read_skin_header(path, header));
+    EXPECT_EQ(header.kind(), L"Telvaro_2.0");
+    EXPECT_TRUE(load_skin_data(path).valid());
+}
+
+TEST_F(SkinFiles, UnreadableDescriptionsAreInvalid) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        // The scan stops at a compressed entry: the file is read plainly and
+        // its zip header is no skin header.
+        {"behind a compressed entry", ZipWriter().deflated("a.bin", "xyz", 10).stored("skin.skin", description).bytes()},
+        {"an archive without a description", ZipWriter().stored("back.bmp", "BM").bytes()},
+        {"a truncated bare file", description.substr(0, description.size() - 1)},
+        {"a truncated header", description.substr(0, 539)},
+        {"an empty file", ""},
+    };
+    for (const auto& c : cases) {
+        std::wstring path = write(L"broken.skin", c.bytes);
+        EXPECT_FALSE(load_skin_data(path).valid()) << c.name;
+    }
+    EXPECT_FALSE(load_skin_data(folder.file(L"missing.skin")).valid());
+    SkinHeader header;
+    EXPECT_FALSE(read_skin_header(folder.file(L"missing.skin"), header));
+}
+
+TEST_F(SkinFiles, HeaderReadDoesNotFallBackFromAShortEntry) {
+    // The entry holds only the start of a description.
+    std::wstring path = write(L"short.skin", ZipWriter().stored("a.skin", description.substr(0, 100)).bytes());
+    SkinHeader header;
+    EXPECT_FALSE(read_skin_header(path, header));
+    EXPECT_FALSE(load_skin_data(path).valid());
+}

@@ -1,0 +1,87 @@
+#include "SkinSources.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+namespace skin_sources {
+
+std::string source(const std::string& name) {
+    std::string text;
+    if (!skinwriter::read_file(std::string(TELVARO_TEST_SKINS) + "/" + name, text))
+        ADD_FAILURE() << "no test skin source " << name;
+    return text;
+}
+
+skinwriter::SkinBuild build(const std::string& text, const std::wstring& image_folder, bool bare) {
+    skinwriter::SkinBuild result = skinwriter::build_skin(text, image_folder, "test.skin", bare);
+    for (const skinwriter::Diagnostic& diagnostic : result.diagnostics) {
+        if (diagnostic.error) ADD_FAILURE() << skinwriter::format_diagnostic("source", diagnostic);
+    }
+    return result;
+}
+
+std::vector<unsigned char> compile(const std::string& text) {
+    std::vector<skinwriter::Diagnostic> diagnostics;
+    skinwriter::SkinSource parsed = skinwriter::parse_skin_source(text, diagnostics);
+    skinwriter::CompiledSkin skin = skinwriter::compile_skin(parsed, diagnostics);
+    for (const skinwriter::Diagnostic& diagnostic : diagnostics) {
+        if (diagnostic.error) ADD_FAILURE() << skinwriter::format_diagnostic("source", diagnostic);
+    }
+    return skin.bytes;
+}
+
+std::wstring write_skin(const TempFolder& folder, const std::wstring& name, const std::string& text) {
+    folder.write(name, as_string(build(text, folder.path()).file));
+    return folder.file(name);
+}
+
+skinner::SkinData data(std::vector<unsigned char> bytes) { return skinner::SkinData(std::move(bytes)); }
+
+void put_u32(std::vector<unsigned char>& bytes, std::uint32_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::uint32_t get_u32(const std::vector<unsigned char>& bytes, std::uint32_t at) {
+    return skinner::skin_format::get_u32(&bytes.at(at));
+}
+
+std::string bmp(int width, int height, std::uint32_t rgb) {
+    int row = (width * 3 + 3) & ~3;
+    std::string out;
+    auto u16 = [&](unsigned v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8 & 0xFF); };
+    auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
+    out += "BM";
+    u32(54 + row * height);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(width);
+    u32(height);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(row * height);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            out += static_cast<char>(rgb >> 16 & 0xFF);
+            out += static_cast<char>(rgb >> 8 & 0xFF);
+            out += static_cast<char>(rgb & 0xFF);
+        }
+        out.append(row - width * 3, '\0');
+    }
+    return out;
+}
+
+void write_good_images(const TempFolder& folder) {
+    folder.write(L"back.bmp", bmp(16, 16, 0x336699));
+    folder.write(L"button.bmp", bmp(32, 16, 0xCC0000));
+}
+
+std::string as_string(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+}

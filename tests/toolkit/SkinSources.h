@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SkinBuild.h"
+#include "skinner/SkinData.h"
+
+class TempFolder;
+
+// Skins for the tests, built from source text (the files in skins/ or text of
+// the test) by the skin writer.
+namespace skin_sources {
+
+// The text of skins/<name>.
+std::string source(const std::string& name);
+
+// The description's bytes; the build must have no error.
+std::vector<unsigned char> compile(const std::string& text);
+skinwriter::SkinBuild build(const std::string& text, const std::wstring& image_folder, bool bare = false);
+
+// Builds the source with the folder's images into folder/name; its path.
+std::wstring write_skin(const TempFolder& folder, const std::wstring& name, const std::string& text);
+
+// A checked description of the bytes.
+skinner::SkinData data(std::vector<unsigned char> bytes);
+
+void put_u32(std::vector<unsigned char>& bytes, std::uint32_t at, std::uint32_t value);
+std::uint32_t get_u32(const std::vector<unsigned char>& bytes, std::uint32_t at);
+
+// A 24-bit bottom-up BMP file of one colour.
+std::string bmp(int width, int height, std::uint32_t rgb);
+
+// Writes the images of skins/good.txt (back, button) into the folder.
+void write_good_images(const TempFolder& folder);
+
+std::string as_string(const std::vector<unsigned char>& bytes);
+
+}
