@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include "os/Launch.h"
 #include "support/SimulatedDevice.h"
@@ -14,6 +15,18 @@ device::Profile with_os(unsigned os_major) {
 }
 
 using Lines = std::vector<std::wstring>;
+
+bool a_process_runs(const std::wstring& name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
+        found = _wcsicmp(entry.szExeFile, name.c_str()) == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
 
 }
 
@@ -74,6 +87,8 @@ TEST(Launch, AProgramMissingFromTheDeviceStartsNothing) {
     os::open_url(L"http://example.org/");
     Sleep(300);
     EXPECT_TRUE(device::read_journal().empty());
+    ASSERT_TRUE(a_process_runs(L"test_os.exe")) << "the process list can be read";
+    EXPECT_FALSE(a_process_runs(L"iexplore.exe")) << "the desktop's browser is never reached";
 }
 
 TEST(OsVersion, FiveOrLaterAboveMajorVersionFour) {
