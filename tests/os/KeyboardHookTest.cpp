@@ -49,8 +49,12 @@ public:
         RegisterClassW(&window_class);
         window_ = CreateWindowExW(0, L"KeyboardHookTestWindow", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100,
                                   100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        SetForegroundWindow(window_);
-        SetFocus(window_);
+        // Other test programs may have windows of their own in front.
+        MessageLoop::run_until([this] {
+            SetForegroundWindow(window_);
+            SetFocus(window_);
+            return GetForegroundWindow() == window_ && GetFocus() == window_;
+        }, 2000);
         MessageLoop::run_for(50);
         reached_window.clear();
     }
