@@ -30,8 +30,9 @@ DWORD CALLBACK file_get_data(LPSTR buffer, DWORD buffer_size, LPARAM context) {
 
 void CALLBACK ignore_progress(void*, BOOL, LPARAM) {}
 
-// Runs the system decoder over one source; the result code is the decoder's.
-long decompress(liba::ResourceReader& source, ImageGetData get_data, int depth, HBITMAP& bitmap) {
+// Runs the system decoder over one source, which get_data reads from the
+// context; the result code is the decoder's.
+long decompress(ImageGetData get_data, LPARAM context, int depth, HBITMAP& bitmap) {
     BYTE buffer[read_buffer_size];
     ScreenDC screen;
     ImageRequest request = {};
@@ -42,7 +43,7 @@ long decompress(liba::ResourceReader& source, ImageGetData get_data, int depth, 
     request.bitmap = &bitmap;
     request.render = nullptr;
     request.bits_per_pixel = depth ? depth : screen.bits_per_pixel();
-    request.context = reinterpret_cast<LPARAM>(&source);
+    request.context = context;
     request.dc = screen;
     request.scale = 100;
     request.max_width = max_image_side;
@@ -56,7 +57,7 @@ long decompress(liba::ResourceReader& source, ImageGetData get_data, int depth, 
 // A missing entry is no failure: true without a bitmap.
 bool decode_zip_image(liba::ZipFile& archive, const std::wstring& entry, int depth, HBITMAP& bitmap) {
     if (!archive.open(entry)) return true;
-    if (decompress(archive, zip_get_data, depth, bitmap) >= 0) return true;
+    if (decompress(zip_get_data, reinterpret_cast<LPARAM>(&archive), depth, bitmap) >= 0) return true;
     if (bitmap) DeleteObject(bitmap);
     bitmap = nullptr;
     return false;
@@ -66,7 +67,7 @@ HBITMAP decode_image_file(const std::wstring& path, int depth) {
     os::File file(path, os::File::read_mode);
     if (!file.ok()) return nullptr;
     HBITMAP bitmap = nullptr;
-    decompress(file, file_get_data, depth, bitmap);
+    decompress(file_get_data, reinterpret_cast<LPARAM>(&file), depth, bitmap);
     return bitmap;
 }
 

@@ -85,7 +85,8 @@ HBITMAP PictureRep::load_mask(const std::wstring& folder, liba::ZipFile& archive
     return mask;
 }
 
-bool PictureRep::scale(HDC screen, double factor) {
+// Without room for the scaled bitmaps the record has no image.
+void PictureRep::scale(HDC screen, double factor) {
     const BITMAP image = bitmap_info(loaded_image_);
     os::log() << L"bmp: Width=" << static_cast<int>(image.bmWidth) << L" Height=" << static_cast<int>(image.bmHeight)
               << L" bmBitsPixel=" << static_cast<int>(image.bmBitsPixel) << L" bmPlanes="
@@ -111,7 +112,6 @@ bool PictureRep::scale(HDC screen, double factor) {
         delete_bitmap(display_image_);
         delete_bitmap(display_mask_);
     }
-    return made;
 }
 
 void PictureRep::release_bitmaps() {

@@ -50,7 +50,7 @@ public:
 private:
     bool load(const std::wstring& archive_path, const std::wstring& name);
     HBITMAP load_mask(const std::wstring& folder, liba::ZipFile& archive, const std::wstring& name, int depth) const;
-    bool scale(HDC screen, double factor);
+    void scale(HDC screen, double factor);
     void release_bitmaps();
 
     int width_ = 0;

@@ -5,6 +5,7 @@
 #include "liba/Gluck.h"
 #include "liba/Text.h"
 #include "os/Log.h"
+#include "skinner/PictureRep.h"
 #include "skinner/Platform.h"
 #include "skinner/SkinFile.h"
 
@@ -50,7 +51,23 @@ PropertiesImpl::PropertiesImpl(const std::wstring& path, const Point& screen) : 
 
 PropertiesImpl::~PropertiesImpl() = default;
 
-bool PropertiesImpl::load_tables() { return true; }
+// One image that does not load makes the whole skin unusable.
+bool PropertiesImpl::load_tables() {
+    for (const std::wstring& name : data_.picture_names()) {
+        pictures_.emplace_back(path_, name, false, scale_);
+        if (!pictures_.back().rep() || !pictures_.back().rep()->is_loaded()) {
+            os::log() << L"PropertiesImpl::PropertiesImpl picture failed to load {" << name << L"}" << L"\n";
+            pictures_.clear();
+            return false;
+        }
+    }
+    for (const std::wstring& description : data_.font_descriptions()) {
+        FontDesc desc(scale_);
+        desc.parse(description.data(), description.data() + description.size());
+        fonts_.emplace_back(desc);
+    }
+    return true;
+}
 
 bool PropertiesImpl::match_header(const SkinHeader& header, const std::wstring& kind, const Point& screen, int& scale,
                                   Point& base_size) {
@@ -169,6 +186,25 @@ bool PropertiesImpl::read_string(SkinNode node, const std::wstring& name, std::w
 
 bool PropertiesImpl::read_color(SkinNode node, const std::wstring& name, Color& value) const {
     return data_.read_color(node, name, value);
+}
+
+bool PropertiesImpl::read_picture(SkinNode node, const std::wstring& name, Picture& value) const {
+    PictureRecord stored;
+    if (!data_.read_picture(node, name, stored) || stored.index >= pictures_.size()) return false;
+    value = pictures_[stored.index];
+    value.set_source_origin(scaled(stored.source_origin, scale_));
+    value.set_inner_begin(scaled(stored.inner_begin, scale_));
+    value.set_inner_end(scaled(stored.inner_end, scale_));
+    value.set_source_end(scaled(stored.source_end, scale_));
+    value.set_stretch(stored.stretch);
+    return true;
+}
+
+bool PropertiesImpl::read_font(SkinNode node, const std::wstring& name, Font& value) const {
+    std::uint32_t index = 0;
+    if (!data_.read_font(node, name, index) || index >= fonts_.size()) return false;
+    value = fonts_[index];
+    return true;
 }
 
 void PropertiesImpl::report_no_skin() const {

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "liba/StringTranslator.h"
 #include "skinner/Color.h"
+#include "skinner/Font.h"
+#include "skinner/Picture.h"
 #include "skinner/Point.h"
 #include "skinner/SkinData.h"
 #include "skinner/SkinHeader.h"
@@ -52,6 +55,9 @@ public:
     bool read_point(SkinNode node, const std::wstring& name, Point& value) const;
     bool read_string(SkinNode node, const std::wstring& name, std::wstring& value) const;
     bool read_color(SkinNode node, const std::wstring& name, Color& value) const;
+    // The table's picture with the record's geometry (scaled) and stretch.
+    bool read_picture(SkinNode node, const std::wstring& name, Picture& value) const;
+    bool read_font(SkinNode node, const std::wstring& name, Font& value) const;
 
     // Whether a checked header fits the kind, this device and the screen.
     static bool match_header(const SkinHeader& header, const std::wstring& kind, const Point& screen, int& scale,
@@ -72,6 +78,8 @@ private:
     Point screen_;
     SkinData data_;
     bool valid_ = false;
+    std::vector<Picture> pictures_;
+    std::vector<Font> fonts_;
     SkinNode form_node_ = 0;
     std::wstring form_name_;
     SkinNode control_node_ = 0;
