@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SkinSources.h"
+#include "support/SkinSources.h"
 #include "skinner/Platform.h"
 #include "skinner/PropertiesImpl.h"
 #include "support/SimulatedDevice.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "SkinDump.h"
-#include "SkinSources.h"
+#include "support/SkinSources.h"
 #include "skinner/SkinData.h"
 
 using namespace skinner;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SkinSources.h"
+#include "support/SkinSources.h"
 #include "liba/ZipFile.h"
 #include "skinner/SkinFile.h"
 #include "support/TempFolder.h"

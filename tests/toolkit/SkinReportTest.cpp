@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "SkinSources.h"
+#include "support/SkinSources.h"
 #include "liba/Gluck.h"
 #include "os/Path.h"
 #include "support/ChildProcess.h"

@@ -1,4 +1,4 @@
-#include "SkinSources.h"
+#include "support/SkinSources.h"
 
 #include <gtest/gtest.h>
 
