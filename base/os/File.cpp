@@ -119,4 +119,11 @@ bool File::Info::is_directory() const {
     return attributes != not_found && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool replace_file(const std::wstring& source, const std::wstring& target) {
+    return MoveFileExW(expand_path(source).c_str(), expand_path(target).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool delete_file(const std::wstring& path) { return DeleteFileW(expand_path(path).c_str()) != 0; }
+
 }

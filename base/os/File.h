@@ -49,4 +49,10 @@ public:
     void flush();
 };
 
+// Puts the file source in the place of target (macros expanded), replacing
+// it whole or not at all; false when that failed.
+bool replace_file(const std::wstring& source, const std::wstring& target);
+// Removes the file; false when it could not.
+bool delete_file(const std::wstring& path);
+
 }

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "SkinFinder.h"
 #include "os/Path.h"
 #include "skinner/Platform.h"
+#include "support/PlantedFiles.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"
 #include "support/TempFolder.h"
@@ -16,31 +16,10 @@ namespace {
 
 const char* const fitting = "kind Telvaro_2.0\nscreen 240 320\n";
 
-// Files written under a folder that is not the test's own (the program's
-// folder, the Windows folder), removed again with the folder they made.
-class PlantedFiles {
-public:
-    ~PlantedFiles() {
-        std::error_code error;
-        for (const std::wstring& path : planted_) std::filesystem::remove_all(os::expand_path(path), error);
-    }
-    void skin(const std::wstring& path, const std::string& source, const std::wstring& remove = std::wstring()) {
-        write(path, skin_sources::as_string(skin_sources::compile(source)), remove);
-    }
-    // remove: what goes afterwards, when more than the file itself.
-    void write(const std::wstring& path, const std::string& bytes, const std::wstring& remove = std::wstring()) {
-        std::filesystem::path file(os::expand_path(path));
-        std::filesystem::create_directories(file.parent_path());
-        FILE* out = _wfopen(file.c_str(), L"wb");
-        ASSERT_NE(out, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), out);
-        fclose(out);
-        planted_.push_back(remove.empty() ? path : remove);
-    }
-
-private:
-    std::vector<std::wstring> planted_;
-};
+void plant_skin(PlantedFiles& planted, const std::wstring& path, const std::string& source,
+                const std::wstring& remove = std::wstring()) {
+    EXPECT_TRUE(planted.write(path, skin_sources::as_string(skin_sources::compile(source)), remove));
+}
 
 const wchar_t registered_key[] = L"SOFTWARE\\QORN\\Telvaro2\\skins";
 
@@ -54,14 +33,14 @@ TEST(SkinFinder, SearchesTheSkinsFolderTheWindowsFolderAndRegisteredFolders) {
     SimulatedDevice device(device::Profile::smartphone(240, 320));
     skinner::reset_device_tests();
     PlantedFiles planted;
-    planted.skin(L"%app_path%/skins/default/Default.skin", fitting, L"%app_path%/skins");
-    planted.skin(L"%app_path%/skins/a/b/deep.skin", fitting);
-    planted.skin(L"%app_path%/skins/top.skin", fitting);
-    planted.skin(L"%app_path%/skins/other-kind.skin", "kind Other\nscreen 240 320\n");
-    planted.skin(L"%app_path%/skins/other-screen.skin", "kind Telvaro_2.0\nscreen 320 240\n");
+    plant_skin(planted, L"%app_path%/skins/default/Default.skin", fitting, L"%app_path%/skins");
+    plant_skin(planted, L"%app_path%/skins/a/b/deep.skin", fitting);
+    plant_skin(planted, L"%app_path%/skins/top.skin", fitting);
+    plant_skin(planted, L"%app_path%/skins/other-kind.skin", "kind Other\nscreen 240 320\n");
+    plant_skin(planted, L"%app_path%/skins/other-screen.skin", "kind Telvaro_2.0\nscreen 320 240\n");
     planted.write(L"%app_path%/skins/broken.skin", "no skin");
-    planted.skin(L"%windows%/telvaro-test-direct.skin", fitting);
-    planted.skin(L"%windows%/telvaro-test-folder/below.skin", fitting, L"%windows%/telvaro-test-folder");
+    plant_skin(planted, L"%windows%/telvaro-test-direct.skin", fitting);
+    plant_skin(planted, L"%windows%/telvaro-test-folder/below.skin", fitting, L"%windows%/telvaro-test-folder");
 
     TempFolder pack;
     pack.write(L"one.skin", skin_sources::as_string(skin_sources::compile(fitting)));

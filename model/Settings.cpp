@@ -1,0 +1,239 @@
+#include "Settings.h"
+
+#include "Document.h"
+#include "Keyboard.h"
+#include "SkinFinder.h"
+#include "liba/Gluck.h"
+#include "liba/Text.h"
+#include "os/File.h"
+#include "os/Log.h"
+#include "os/Path.h"
+#include "os/Xml.h"
+#include "skinner/Platform.h"
+
+using liba::operator<<;
+
+namespace {
+
+const wchar_t settings_path[] = L"%app_path%/settings.ini";
+// Written first, then put in the place of the settings file.
+const wchar_t new_settings_path[] = L"%app_path%/settings.ini.new";
+const wchar_t element_name[] = L"DATA";
+
+const int smallest_font = 6;
+const int largest_font = 22;
+
+int clamp_font_size(int size) { return size < smallest_font ? smallest_font : size > largest_font ? largest_font : size; }
+
+// The first listed entry equal to value, both expanded; value itself when
+// listed, else the list's first entry.
+bool listed(const std::vector<std::wstring>& list, const std::wstring& value) {
+    for (const std::wstring& entry : list) {
+        if (os::expand_path(entry) == os::expand_path(value)) return true;
+    }
+    return false;
+}
+
+}
+
+std::vector<skinner::SkinSection>& Settings::main_skin_needs() {
+    static std::vector<skinner::SkinSection> needs;
+    return needs;
+}
+
+Settings::Settings() : dialogs_skin(L"%app_path%/skins/dialogs/dialogs.skin", skinner::get_screen_size()) { load(); }
+
+Settings::~Settings() = default;
+
+void Settings::read_file() {
+    os::XmlNode data = os::xml_find_child(os::xml_load_file(settings_path), element_name);
+    if (!data) return;
+    os::xml_read_attribute(data, L"skin", skin);
+    os::xml_read_attribute(data, L"language", language);
+    os::xml_read_attribute(data, L"smartphone_0_panel_type", smartphone_0_panel_type);
+    os::xml_read_attribute(data, L"smartphone_1_panel_type", smartphone_1_panel_type);
+    os::xml_read_attribute(data, L"t_0_panel_type", t_0_panel_type);
+    os::xml_read_attribute(data, L"t_1_panel_type", t_1_panel_type);
+    os::xml_read_attribute(data, L"panel", panel);
+    os::xml_read_attribute(data, L"font_bold", font_bold);
+    os::xml_read_attribute(data, L"font_italic", font_italic);
+    // A size is taken when the text starts with a number; without a digit
+    // the default stays.
+    std::wstring size_text;
+    int size = 0;
+    if (os::xml_read_attribute(data, L"font_size", size_text) && liba::from_text(size_text, size)) font_size = size;
+    os::xml_read_attribute(data, L"sort_first_last", sort_first_last);
+}
+
+// A stored skin that is not installed, or that fails the whole check, is
+// replaced by the first installed skin that passes it.
+void Settings::choose_skin() {
+    std::vector<std::wstring> skins = find_skins();
+    if (skins.empty()) liba::gluck(L"Settings::load()", L"no skin found");
+    if (!listed(skins, skin)) skin = skins.front();
+    if (reload_main_skin(skin)) return;
+    for (const std::wstring& candidate : skins) {
+        if (reload_main_skin(candidate)) {
+            skin = candidate;
+            return;
+        }
+    }
+    liba::gluck(L"Settings::load()", L"no skin found");
+}
+
+void Settings::choose_language() {
+    std::vector<std::wstring> languages = find_languages();
+    if (languages.empty()) liba::gluck(L"Settings::load()", L"no language found");
+    if (!listed(languages, language)) language = languages.front();
+}
+
+void Settings::load() {
+    read_file();
+    font_size = clamp_font_size(font_size);
+    choose_skin();
+    choose_language();
+
+    if (static_capability_is_smartphone()) {
+        if (panel != L"Boxes" && panel != L"T" && panel != L"Smartphone") panel = L"Smartphone";
+    } else if (panel != L"None" && panel != L"Boxes" && panel != L"T" && panel != L"Smartphone") {
+        panel = L"None";
+    }
+    if (smartphone_0_panel_type.empty()) smartphone_0_panel_type = L"Latin 10";
+    if (t_0_panel_type.empty()) t_0_panel_type = L"Latin 10";
+    smartphone_0_panel_type = validate_keyboard(L"Smartphone", smartphone_0_panel_type, false);
+    smartphone_1_panel_type = validate_keyboard(L"Smartphone", smartphone_1_panel_type, true);
+    t_0_panel_type = validate_keyboard(L"T", t_0_panel_type, false);
+    t_1_panel_type = validate_keyboard(L"T", t_1_panel_type, true);
+
+    main_skin.load_language(language);
+    dialogs_skin.load_language(language);
+}
+
+std::wstring Settings::validate_keyboard(const std::wstring& panel_name, const std::wstring& stored,
+                                         bool empty_allowed) const {
+    if (empty_allowed && stored.empty()) return std::wstring();
+    std::wstring last_admitted;
+    for (const Keyboard& keyboard : find_keyboards()) {
+        if (keyboard.panels().find(panel_name) == std::wstring::npos) continue;
+        if (keyboard.name() == stored) return stored;
+        last_admitted = keyboard.name();
+    }
+    return last_admitted;
+}
+
+bool Settings::save() {
+    os::XmlNode document = os::xml_create_document();
+    os::XmlNode data = os::xml_append_element(document, element_name);
+    os::xml_write_attribute(data, L"skin", skin);
+    os::xml_write_attribute(data, L"language", language);
+    os::xml_write_attribute(data, L"t_0_panel_type", t_0_panel_type);
+    os::xml_write_attribute(data, L"t_1_panel_type", t_1_panel_type);
+    os::xml_write_attribute(data, L"smartphone_0_panel_type", smartphone_0_panel_type);
+    os::xml_write_attribute(data, L"smartphone_1_panel_type", smartphone_1_panel_type);
+    os::xml_write_attribute(data, L"panel", panel);
+    os::xml_write_attribute(data, L"font_bold", font_bold);
+    os::xml_write_attribute(data, L"font_italic", font_italic);
+    os::xml_write_attribute(data, L"font_size", font_size);
+    os::xml_write_attribute(data, L"sort_first_last", sort_first_last);
+
+    // The old file stays until the new one is known to be whole: written
+    // and read back with its element.
+    bool written = data && os::xml_save_file(document, new_settings_path) &&
+                   os::xml_find_child(os::xml_load_file(new_settings_path), element_name);
+    if (written && os::replace_file(new_settings_path, settings_path)) return true;
+    os::log() << L"Settings::save failed to write " << os::expand_path(settings_path) << L"\n";
+    os::delete_file(new_settings_path);
+    return false;
+}
+
+bool Settings::reload_main_skin(const std::wstring& path) {
+    return main_skin.load_checked_skin(path, skinner::get_screen_size(), main_skin_needs());
+}
+
+void Settings::panels_changed() {
+    save();
+    if (Document* document = Document::instance()) {
+        Hint hint;
+        hint.panels_changed = true;
+        document->notify(hint);
+        document->clear_filter(true);
+    }
+}
+
+void Settings::next_panel() {
+    if (panel == L"Smartphone") panel = L"T";
+    else if (panel == L"T") panel = L"Boxes";
+    else if (panel == L"Boxes" && !static_capability_is_smartphone()) panel = L"None";
+    else panel = L"Smartphone";
+    panels_changed();
+}
+
+void Settings::set_smartphone_0_panel_type(const std::wstring& name) {
+    smartphone_0_panel_type = name;
+    panels_changed();
+}
+
+void Settings::set_smartphone_1_panel_type(const std::wstring& name) {
+    smartphone_1_panel_type = name;
+    panels_changed();
+}
+
+void Settings::set_t_0_panel_type(const std::wstring& name) {
+    t_0_panel_type = name;
+    panels_changed();
+}
+
+void Settings::set_t_1_panel_type(const std::wstring& name) {
+    t_1_panel_type = name;
+    panels_changed();
+}
+
+void Settings::toggle_sort_first_last() {
+    sort_first_last = !sort_first_last;
+    save();
+    if (Document* document = Document::instance()) {
+        document->clear_filter(true);
+        document->resort();
+    }
+}
+
+// The font settings change how the main skin's forms are built: they are
+// rebuilt from the same skin, which is checked again (the file may have
+// changed); a skin that no longer passes leaves the forms as they are.
+void Settings::toggle_font_bold() {
+    font_bold = !font_bold;
+    save();
+    reload_main_skin(skin);
+}
+
+void Settings::toggle_font_italic() {
+    font_italic = !font_italic;
+    save();
+    reload_main_skin(skin);
+}
+
+void Settings::change_font_size(bool larger) {
+    font_size = clamp_font_size(font_size + (larger ? 1 : -1));
+    save();
+    reload_main_skin(skin);
+}
+
+bool Settings::set_skin(const std::wstring& path) {
+    if (!reload_main_skin(path)) return false;
+    skin = path;
+    save();
+    return true;
+}
+
+void Settings::set_language(const std::wstring& path) {
+    language = path;
+    save();
+    main_skin.load_language(language);
+    dialogs_skin.load_language(language);
+    if (Document* document = Document::instance()) {
+        document->clear_filter(true);
+        document->resort();
+    }
+}
+
+std::wstring Settings::unnamed_text() const { return main_skin.translate(L"ContactUnnamed"); }

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "liba/StringTranslator.h"
+
+// Every key the program looks up has its English text in the shipped file,
+// and the file reads as intended (no key swallowed by the line before).
+TEST(EnglishLanguage, HoldsEveryKeyOfTheProgram) {
+    liba::StringTranslator english;
+    ASSERT_TRUE(english.load(TELVARO_RESOURCES L"/English.lng"));
+    const wchar_t* const keys[] = {
+        L"ContactUnnamed", L"Panel", L"Menu", L"menuSoftButtonOk", L"NewContact", L"NewSIMContact", L"Refresh",
+        L"SortType", L"FirstNameLastName", L"LastNameFirstName", L"SearchPanelTop", L"SearchPanelBottom",
+        L"ChangePanelMore", L"PanelOff", L"Font", L"Bold", L"Italic", L"Increase", L"Decrease", L"Skin", L"Language",
+        L"About", L"Exit", L"MorePanelsTitle", L"MorePanelsText", L"ReallyExitTitle", L"ReallyExitText",
+        L"DeleteContactTitle", L"DeleteContactText", L"ManageContact", L"EditContact", L"DeleteContact", L"menuCut",
+        L"menuCopy", L"menuPaste", L"menuDelete", L"menuSelectAll", L"QORN_URL", L"QORN_LOGO_URL",
+    };
+    const std::wstring missing = L"\x1F";
+    for (const wchar_t* key : keys) {
+        const std::wstring& text = english.translate(key, missing);
+        EXPECT_NE(text, missing) << testing::PrintToString(std::wstring(key));
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find(L"  "), std::wstring::npos) << "the blanks after a key are not its text";
+    }
+    EXPECT_EQ(english.translate(L"ContactUnnamed", missing), L"(No name)");
+    EXPECT_EQ(english.translate(L"menuSelectAll", missing), L"Select All");
+}
