@@ -25,7 +25,9 @@ std::size_t next_word_start(const std::wstring& name, std::size_t position) {
 }
 
 KeypadRule::KeypadRule(const std::wstring& text, const Keyboard* top, const Keyboard* bottom)
-    : text_(text), top_(resolve(top)), bottom_(resolve(bottom)) {}
+    : text_(text), top_(resolve(top)), bottom_(resolve(bottom)) {
+    for (std::size_t j = 0; j < text_.size(); ++j) agreeing_.push_back(common_agreeing(j));
+}
 
 KeypadRule::Layout KeypadRule::resolve(const Keyboard* keyboard) const {
     Layout layout;
@@ -36,9 +38,24 @@ KeypadRule::Layout KeypadRule::resolve(const Keyboard* keyboard) const {
     return layout;
 }
 
+// The common letters that agrees() accepts for the typed character.
+KeypadRule::LetterSet KeypadRule::common_agreeing(std::size_t position) const {
+    LetterSet set;
+    const wchar_t key = text_[position];
+    for (const Layout* layout : {&top_, &bottom_}) {
+        if (!layout->usable) continue;
+        if (key < common_letters) set[key] = true;
+        if (const std::wstring* letters = layout->letters[position])
+            for (wchar_t letter : *letters)
+                if (letter < common_letters) set[letter] = true;
+    }
+    return set;
+}
+
 // Keyboard::key_matches of the top layout, else of the bottom one, with the
 // letters of each key looked up beforehand.
 bool KeypadRule::agrees(std::size_t position, wchar_t letter) const {
+    if (letter < common_letters) return agreeing_[position][letter];
     wchar_t key = text_[position];
     for (const Layout* layout : {&top_, &bottom_}) {
         if (!layout->usable) continue;

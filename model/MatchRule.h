@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,19 @@ private:
         bool usable = false;
         std::vector<const std::wstring*> letters;
     };
+    // Letters below this, which cover the alphabets of most names, are
+    // answered from a bit set per typed character.
+    static const unsigned common_letters = 0x500;
+    using LetterSet = std::bitset<common_letters>;
+
     Layout resolve(const Keyboard* keyboard) const;
+    LetterSet common_agreeing(std::size_t position) const;
     bool agrees(std::size_t position, wchar_t letter) const;
 
     std::wstring text_;
     Layout top_;
     Layout bottom_;
+    std::vector<LetterSet> agreeing_;
 };
 
 // The free-text panel: the text at a word start, or anywhere when it is

@@ -16,6 +16,10 @@ public:
     explicit CActiveScheduler(void* module_handle);
     virtual ~CActiveScheduler();
 
+    // The process's scheduler, the application object's; a fatal report
+    // while there is none.
+    static CActiveScheduler& get();
+
     void set_active(CActive& object);
     // From any thread.
     void notify(CActive& object);

@@ -7,6 +7,7 @@
 
 #include "liba/Gluck.h"
 #include "liba/Text.h"
+#include "os/Application.h"
 #include "os/Log.h"
 
 using liba::operator<<;
@@ -67,6 +68,12 @@ CActiveScheduler::~CActiveScheduler() {
     if (!impl_->actives.empty()) liba::gluck(L"", L"Some active objects still live while scheduler is terminating");
     SetWindowLongPtrW(impl_->window, GWLP_USERDATA, 0);
     DestroyWindow(impl_->window);
+}
+
+CActiveScheduler& CActiveScheduler::get() {
+    os::Application* application = os::Application::instance();
+    if (!application) liba::gluck(L"CActiveScheduler::get", L"No application object");
+    return application->get_scheduler();
 }
 
 void CActiveScheduler::set_active(CActive& object) {

@@ -3,13 +3,12 @@
 #include <windows.h>
 
 #include "liba/ActiveScheduler.h"
-#include "os/Application.h"
 
 namespace liba {
 
 namespace {
 
-CActiveScheduler& scheduler() { return os::Application::instance()->get_scheduler(); }
+CActiveScheduler& scheduler() { return CActiveScheduler::get(); }
 
 }
 

@@ -92,6 +92,32 @@ TEST(KeypadRule, LayoutsThatAreMissingOrEmpty) {
     }
 }
 
+// Letters of alphabets beyond the common ones take the layouts' tables.
+TEST(KeypadRule, MatchesLettersOfEveryAlphabet) {
+    const Keyboard latin = latin_layout();
+    const Keyboard armenian(L"Armenian", L"T", {{L"2", L"ԱԲԳԴ", L"2"}, {L"3", L"ԵԶԷԸ", L"3"}});
+    const Keyboard hebrew(L"Hebrew", L"T", {{L"2", L"אבג", L"2"}});
+    struct Case {
+        const Keyboard* top;
+        const Keyboard* bottom;
+        const wchar_t* name;
+        const wchar_t* text;
+        std::optional<Spans> expected;
+    } cases[] = {
+        {&latin, &armenian, L"Արամ Բեկ", L"2", Spans{{0, 1}, {5, 6}}},
+        {&armenian, &latin, L"Աbel", L"22", Spans{{0, 2}}},
+        {&latin, &armenian, L"Զոհրաբ", L"3", Spans{{0, 1}}},
+        {&latin, &armenian, L"Զոհրաբ", L"2", none},
+        {&latin, nullptr, L"Զոհրաբ", L"Զ", Spans{{0, 1}}},   // the typed letter itself
+        {&latin, &hebrew, L"דוד בן", L"2", Spans{{4, 5}}},
+    };
+    for (const Case& c : cases) {
+        KeypadRule rule(c.text, c.top, c.bottom);
+        EXPECT_EQ(listed(rule, c.name), c.expected) << testing::PrintToString(std::wstring(c.name)) << " / "
+                                                    << testing::PrintToString(std::wstring(c.text));
+    }
+}
+
 TEST(SubstringRule, MatchesAtWordStartsOrDigitsAnywhere) {
     const RuleCase cases[] = {
         {L"Anna", L"", no_spans},

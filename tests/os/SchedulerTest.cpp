@@ -196,6 +196,28 @@ TEST_F(Scheduler, AHandlerCancellingAnObjectWhoseCompletionIsHeldBackKeepsItFrom
     EXPECT_EQ(runs, std::vector<std::string>{"b"});
 }
 
+namespace {
+
+// Its cancel never completes it; the program is asked to quit instead.
+class QuitsOnCancel : public CActive {
+protected:
+    void RunL() override {}
+    void DoCancel() override { PostQuitMessage(7); }
+};
+
+}
+
+TEST_F(Scheduler, AQuitEndsACancelsWaitAndStaysForTheLoopOutside) {
+    QuitsOnCancel object;
+    object.set_active();
+    object.cancel();
+    EXPECT_FALSE(object.is_active());
+    MSG message;
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 7u);
+}
+
 TEST_F(Scheduler, CancellingAnIdleObjectDoesNothing) {
     Recorder a(runs, "a");
     a.cancel();
@@ -239,6 +261,7 @@ TEST(SchedulerRules, EachBrokenRuleEndsInAFatalReport) {
         {L"end_with_active", L"", L"Some active objects still live while scheduler is terminating"},
         {L"no_window", L"CActiveScheduler::CActiveScheduler", L"Cannot create the scheduler's window"},
         {L"second_application", L"Application::Application", L"instance != 0"},
+        {L"no_application", L"CActiveScheduler::get", L"No application object"},
     };
     for (const auto& c : cases) {
         ChildProcess child(L"scheduler_child.exe", c.rule);

@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         window_class.lpszClassName = L"CActiveSchedulerClass";
         RegisterClassW(&window_class);
     }
+    if (rule == "no_application") {
+        Idle orphan;
+        orphan.set_active();
+    }
     auto* application = new os::Application(GetModuleHandleW(nullptr));
     auto* object = new Idle;
     if (rule == "set_active_twice") {

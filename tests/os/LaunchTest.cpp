@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include "os/Launch.h"
+#include "support/SimulatedDevice.h"
+
+namespace {
+
+device::Profile with_os(unsigned os_major) {
+    device::Profile profile;
+    profile.os_major = os_major;
+    return profile;
+}
+
+using Lines = std::vector<std::wstring>;
+
+bool a_process_runs(const std::wstring& name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
+        found = _wcsicmp(entry.szExeFile, name.c_str()) == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+}
+
+TEST(LaunchMail, StartsTheMessagingProgramOfTheOsVersion) {
+    const struct { unsigned os_major; const wchar_t* program; } cases[] = {
+        {2, L"pmail.exe"}, {3, L"Tmail.exe"}, {5, L"Tmail.exe"},
+    };
+    for (const auto& c : cases) {
+        SimulatedDevice device(with_os(c.os_major));
+        device.install_stand_ins();
+        os::launch_mail(L"-to \"a@example.org\" -subject \"x y\"");
+        EXPECT_EQ(SimulatedDevice::wait_for_journal(1),
+                  Lines{std::wstring(L"start \\Windows\\") + c.program + L" -to \"a@example.org\" -subject \"x y\""})
+            << c.os_major;
+    }
+}
+
+TEST(LaunchSms, PassesOnlyTheDialableCharactersOfTheNumber) {
+    const struct { const wchar_t* number; const wchar_t* passed; } cases[] = {
+        {L"+49 (30) 123-456", L"+49 (30) 123-456"},
+        {L"*31#p12w3", L"*31#p12w3"},
+        {L"12\" -attach \"x", L"12 - "},
+        {L"555\r\n0100\t", L"5550100"},
+        {L"Office: 0800 PW", L" 0800 "},
+        {L"", L""},
+    };
+    SimulatedDevice device;
+    device.install_stand_ins();
+    Lines expected;
+    for (const auto& c : cases) {
+        os::launch_sms(c.number);
+        expected.push_back(std::wstring(L"start \\Windows\\Tmail.exe -service \"SMS\" -to \"") + c.passed + L"\"");
+        // One at a time, so that the journal keeps their order.
+        EXPECT_EQ(SimulatedDevice::wait_for_journal(expected.size()), expected) << c.number;
+    }
+}
+
+TEST(OpenUrl, HandsTheBrowserTheAddressAsOneQuotedParameter) {
+    const struct { const wchar_t* address; const wchar_t* passed; } cases[] = {
+        {L"http://example.org/a?b=c d", L"\"http://example.org/a?b=c d\""},
+        {L"http://example.org/\" -new \"evil", L"\"http://example.org/ -new evil\""},
+        {L"www.example.org\r\n\x7f\x85", L"\"www.example.org\""},
+    };
+    SimulatedDevice device;
+    device.install_stand_ins();
+    Lines expected;
+    for (const auto& c : cases) {
+        os::open_url(c.address);
+        expected.push_back(std::wstring(L"start \\Windows\\iexplore.exe ") + c.passed);
+        EXPECT_EQ(SimulatedDevice::wait_for_journal(expected.size()), expected) << c.address;
+    }
+}
+
+TEST(Launch, AProgramMissingFromTheDeviceStartsNothing) {
+    SimulatedDevice device;
+    os::launch_mail(L"-to x");
+    os::launch_sms(L"123");
+    os::open_url(L"http://example.org/");
+    Sleep(300);
+    EXPECT_TRUE(device::read_journal().empty());
+    ASSERT_TRUE(a_process_runs(L"test_os.exe")) << "the process list can be read";
+    EXPECT_FALSE(a_process_runs(L"iexplore.exe")) << "the desktop's browser is never reached";
+}
+
+TEST(OsVersion, FiveOrLaterAboveMajorVersionFour) {
+    const struct { unsigned os_major; bool five_or_later; } cases[] = {{2, false}, {4, false}, {5, true}, {6, true}};
+    for (const auto& c : cases) {
+        SimulatedDevice device(with_os(c.os_major));
+        EXPECT_EQ(os::is_os_version_5_or_later(), c.five_or_later) << c.os_major;
+    }
+}
