@@ -3,6 +3,7 @@
 #include "support/SkinSources.h"
 #include "liba/ZipFile.h"
 #include "skinner/SkinFile.h"
+#include "support/MemoryReader.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
@@ -80,4 +81,18 @@ TEST_F(SkinFiles, HeaderReadDoesNotFallBackFromAShortEntry) {
     SkinHeader header;
     EXPECT_FALSE(read_skin_header(path, header));
     EXPECT_FALSE(load_skin_data(path).valid());
+}
+
+// A reader that stops short of its size leaves no description to use.
+TEST_F(SkinFiles, AShortReadIsAFailure) {
+    struct ShortReader : MemoryReader {
+        using MemoryReader::MemoryReader;
+        unsigned size() override { return MemoryReader::size() + 1; }
+    };
+    std::vector<unsigned char> bytes;
+    ShortReader short_reader(description);
+    EXPECT_FALSE(read_whole(short_reader, bytes));
+    MemoryReader whole(description);
+    ASSERT_TRUE(read_whole(whole, bytes));
+    EXPECT_EQ(skin_sources::as_string(bytes), description);
 }

@@ -21,22 +21,22 @@ bool open_skin_entry(liba::ZipFile& archive) {
     }
 }
 
-bool read_all(liba::ResourceReader& reader, std::vector<unsigned char>& bytes) {
-    bytes.assign(reader.size(), 0);
-    return bytes.empty() || reader.read(bytes.data(), static_cast<unsigned>(bytes.size())) == bytes.size();
 }
 
+bool read_whole(liba::ResourceReader& reader, std::vector<unsigned char>& bytes) {
+    bytes.assign(reader.size(), 0);
+    return bytes.empty() || reader.read(bytes.data(), static_cast<unsigned>(bytes.size())) == bytes.size();
 }
 
 bool read_skin_data(const std::wstring& path, std::vector<unsigned char>& bytes) {
     liba::ZipFile archive(path);
     if (open_skin_entry(archive)) {
-        if (read_all(archive, bytes)) return true;
+        if (read_whole(archive, bytes)) return true;
         os::log() << L"Error: skin [" << path << L"] failed to load from archive" << L"\n";
         return false;
     }
     os::File file(path, os::File::read_mode);
-    if (read_all(file, bytes)) return true;
+    if (read_whole(file, bytes)) return true;
     os::log() << L"Error: skin [" << path << L"] failed to load" << L"\n";
     return false;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "liba/Stream.h"
 #include "skinner/SkinData.h"
 #include "skinner/SkinHeader.h"
 
@@ -10,6 +11,9 @@ namespace skinner {
 
 // A skin file holds its description as the first entry with the extension
 // "skin" of a zip archive of stored entries, or is the bare description.
+
+// All of the reader's bytes; false when fewer arrive than its size.
+bool read_whole(liba::ResourceReader& reader, std::vector<unsigned char>& bytes);
 
 // The description's bytes. False, after a log line, when fewer bytes arrived
 // than the entry or file holds.
