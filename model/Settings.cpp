@@ -25,8 +25,7 @@ const int largest_font = 22;
 
 int clamp_font_size(int size) { return size < smallest_font ? smallest_font : size > largest_font ? largest_font : size; }
 
-// The first listed entry equal to value, both expanded; value itself when
-// listed, else the list's first entry.
+// Whether a listed path names value: both expanded, compared with case.
 bool listed(const std::vector<std::wstring>& list, const std::wstring& value) {
     for (const std::wstring& entry : list) {
         if (os::expand_path(entry) == os::expand_path(value)) return true;
@@ -71,9 +70,9 @@ void Settings::choose_skin() {
     std::vector<std::wstring> skins = find_skins();
     if (skins.empty()) liba::gluck(L"Settings::load()", L"no skin found");
     if (!listed(skins, skin)) skin = skins.front();
-    if (reload_main_skin(skin)) return;
+    if (reload_main_skin()) return;
     for (const std::wstring& candidate : skins) {
-        if (reload_main_skin(candidate)) {
+        if (load_main_skin(candidate)) {
             skin = candidate;
             return;
         }
@@ -146,7 +145,7 @@ bool Settings::save() {
     return false;
 }
 
-bool Settings::reload_main_skin(const std::wstring& path) {
+bool Settings::load_main_skin(const std::wstring& path) {
     return main_skin.load_checked_skin(path, skinner::get_screen_size(), main_skin_needs());
 }
 
@@ -203,23 +202,23 @@ void Settings::toggle_sort_first_last() {
 void Settings::toggle_font_bold() {
     font_bold = !font_bold;
     save();
-    reload_main_skin(skin);
+    reload_main_skin();
 }
 
 void Settings::toggle_font_italic() {
     font_italic = !font_italic;
     save();
-    reload_main_skin(skin);
+    reload_main_skin();
 }
 
 void Settings::change_font_size(bool larger) {
     font_size = clamp_font_size(font_size + (larger ? 1 : -1));
     save();
-    reload_main_skin(skin);
+    reload_main_skin();
 }
 
 bool Settings::set_skin(const std::wstring& path) {
-    if (!reload_main_skin(path)) return false;
+    if (!load_main_skin(path)) return false;
     skin = path;
     save();
     return true;

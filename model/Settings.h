@@ -40,6 +40,9 @@ public:
     // and the current skin stays.
     bool set_skin(const std::wstring& path);
     void set_language(const std::wstring& path);
+    // The main skin loaded again for the current screen size (after a turn
+    // of the screen); one that no longer passes the check leaves the current.
+    bool reload_main_skin() { return load_main_skin(skin); }
 
     bool first_last() const override { return sort_first_last; }
     std::wstring unnamed_text() const override;
@@ -66,6 +69,6 @@ private:
     void read_file();
     void choose_skin();
     void choose_language();
-    bool reload_main_skin(const std::wstring& path);
+    bool load_main_skin(const std::wstring& path);
     void panels_changed();
 };

@@ -318,3 +318,12 @@ TEST_F(SettingsTest, LayoutNamesAreCheckedAgainstThePanelsTheyAdmit) {
     EXPECT_EQ(s.validate_keyboard(L"Boxes", L"Latin 10", false), L"") << "no layout admits the panel";
     EXPECT_EQ(s.validate_keyboard(L"Smartphone", L"latin 10", false), last_smartphone);
 }
+
+TEST_F(SettingsTest, TheMainSkinFollowsTheScreen) {
+    os::delete_file(settings_file);
+    Settings s;
+    EXPECT_EQ(s.main_skin.skin().scale(), 1);
+    device::write_profile(device::Profile::smartphone(480, 640));
+    EXPECT_TRUE(s.reload_main_skin());
+    EXPECT_EQ(s.main_skin.skin().scale(), 2);
+}
