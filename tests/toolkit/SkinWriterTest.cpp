@@ -72,6 +72,7 @@ TEST(SkinWriter, ReportsWhatTheFormatCannotHold) {
         EXPECT_TRUE(found) << c.name << ":\n" << all;
     }
     EXPECT_TRUE(diagnose("kind \"k\"  # comment\n# only a comment\nform F\n  int A -5\nend\n").empty());
+    EXPECT_TRUE(diagnose("\xEF\xBB\xBFkind k\r\nform F\r\nend\r\n").empty()) << "a byte-order mark and CR LF lines";
 }
 
 TEST(SkinWriter, QuotedTextRoundTrips) {

@@ -39,7 +39,8 @@ public:
     Parser(std::vector<Diagnostic>& diagnostics) : diagnostics_(diagnostics) {}
 
     SkinSource run(const std::string& text) {
-        std::size_t start = 0;
+        // A byte-order mark, as some editors write one.
+        std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
         while (start <= text.size()) {
             std::size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
