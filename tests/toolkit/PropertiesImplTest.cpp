@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/SkinSources.h"
 #include "skinner/Platform.h"
 #include "skinner/PropertiesImpl.h"
 #include "support/SimulatedDevice.h"
+#include "support/SkinSources.h"
 #include "support/TempFolder.h"
 
 using namespace skinner;

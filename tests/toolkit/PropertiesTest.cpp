@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/SkinSources.h"
 #include "skinner/PictureRep.h"
 #include "skinner/Platform.h"
 #include "skinner/Properties.h"
 #include "support/SimulatedDevice.h"
+#include "support/SkinSources.h"
 #include "support/TempFolder.h"
 
 using namespace skinner;

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "SkinDump.h"
-#include "support/SkinSources.h"
 #include "skinner/SkinData.h"
+#include "support/SkinSources.h"
 
 using namespace skinner;
 using namespace skinner::skin_format;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/SkinSources.h"
 #include "liba/ZipFile.h"
 #include "skinner/SkinFile.h"
 #include "support/MemoryReader.h"
+#include "support/SkinSources.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/SkinSources.h"
 #include "skinner/SkinHeader.h"
+#include "support/SkinSources.h"
 
 using namespace skinner;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/SkinSources.h"
 #include "liba/ZipFile.h"
 #include "skinner/SkinFile.h"
+#include "support/SkinSources.h"
 #include "support/TempFolder.h"
 
 namespace {
