@@ -72,7 +72,7 @@ void Settings::choose_skin() {
     if (!listed(skins, skin)) skin = skins.front();
     if (reload_main_skin()) return;
     for (const std::wstring& candidate : skins) {
-        if (load_main_skin(candidate)) {
+        if (candidate != skin && load_main_skin(candidate)) {
             skin = candidate;
             return;
         }
