@@ -60,7 +60,8 @@ void Keyboard::index_letters() {
 
 std::vector<Keyboard> find_keyboards(const std::wstring& folder) {
     FileFinder files;
-    os::find_files(files, folder, L"*.xml", L"*", false);
+    // Sub-folders are not searched: no folder matches.
+    os::find_files(files, folder, L"*.xml", L"find.nothing", false);
     std::vector<Keyboard> keyboards;
     for (const std::wstring& path : files.paths()) keyboards.emplace_back(path);
     return keyboards;
