@@ -8,6 +8,7 @@
 
 #include "Document.h"
 #include "os/ComInit.h"
+#include "support/HintJournal.h"
 
 namespace {
 
@@ -35,21 +36,6 @@ struct FixedNaming : ContactNaming {
     std::wstring unnamed = L"(no name)";
     bool first_last() const override { return first; }
     std::wstring unnamed_text() const override { return unnamed; }
-};
-
-// Writes every hint as its set flags, "p", "c", "f" and "r".
-class HintJournal : public Document::View {
-public:
-    void on_update(const Hint& hint) override {
-        std::string flags;
-        if (hint.panels_changed) flags += 'p';
-        if (hint.contacts_changed) flags += 'c';
-        if (hint.filter_changed) flags += 'f';
-        if (hint.reset) flags += 'r';
-        hints.push_back(flags);
-    }
-    std::vector<std::string> take() { return std::exchange(hints, {}); }
-    std::vector<std::string> hints;
 };
 
 class DocumentTest : public testing::Test {

@@ -13,6 +13,7 @@
 #include "os/File.h"
 #include "os/Path.h"
 #include "skinner/Platform.h"
+#include "support/HintJournal.h"
 #include "support/PlantedFiles.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"
@@ -30,21 +31,6 @@ const wchar_t settings_file[] = L"%app_path%/settings.ini";
 std::string settings_xml(const std::string& attributes) { return "<?xml version=\"1.0\"?>\n<DATA " + attributes + "/>\n"; }
 
 std::string read_settings() { return TempFolder::read(os::expand_path(settings_file)); }
-
-// Writes every hint as its set flags, "p", "c", "f" and "r".
-class HintJournal : public Document::View {
-public:
-    void on_update(const Hint& hint) override {
-        std::string flags;
-        if (hint.panels_changed) flags += 'p';
-        if (hint.contacts_changed) flags += 'c';
-        if (hint.filter_changed) flags += 'f';
-        if (hint.reset) flags += 'r';
-        hints.push_back(flags);
-    }
-    std::vector<std::string> take() { return std::exchange(hints, {}); }
-    std::vector<std::string> hints;
-};
 
 // An installed program on a simulated device: two skins, two languages
 // and the settings file of each case, all removed afterwards.
