@@ -130,6 +130,30 @@ TEST_F(SettingsTest, ReadsAndCorrectsTheStoredValues) {
     EXPECT_EQ(absolute.skin, expanded(other_skin)) << "the folder itself names the installed skin as well";
 }
 
+// A settings file that cannot be read as ours leaves every default.
+TEST_F(SettingsTest, AFileThatIsNoSettingsFileGivesTheDefaults) {
+    const struct {
+        const char* why;
+        std::string bytes;
+    } cases[] = {
+        {"not XML", "font_size=14"},
+        {"cut off", "<?xml version=\"1.0\"?>\n<DATA font_size=\"14\""},
+        {"no DATA element", "<SETTINGS font_size=\"14\"/>"},
+        {"DATA below the top", "<SETTINGS><DATA font_size=\"14\"/></SETTINGS>"},
+        {"pulls in another file",
+         "<!DOCTYPE DATA [<!ENTITY size SYSTEM \"size.txt\">]><DATA font_size=\"14\" panel=\"&size;\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        planted_.write(settings_file, c.bytes);
+        Settings s;
+        EXPECT_EQ(s.font_size, 10);
+        EXPECT_EQ(s.panel, L"Smartphone");
+        EXPECT_EQ(s.smartphone_0_panel_type, L"Latin 10");
+        EXPECT_TRUE(s.main_skin.skin().valid());
+    }
+}
+
 TEST_F(SettingsOnPocketPc, PanelKindsOfAPocketPc) {
     settings("panel=\"None\"");
     Settings s;
