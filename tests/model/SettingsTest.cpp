@@ -9,10 +9,12 @@
 #include "Keyboard.h"
 #include "Settings.h"
 #include "SkinFinder.h"
+#include "liba/Gluck.h"
 #include "os/ComInit.h"
 #include "os/File.h"
 #include "os/Path.h"
 #include "skinner/Platform.h"
+#include "support/ChildProcess.h"
 #include "support/HintJournal.h"
 #include "support/PlantedFiles.h"
 #include "support/SimulatedDevice.h"
@@ -151,6 +153,32 @@ TEST_F(SettingsTest, AFileThatIsNoSettingsFileGivesTheDefaults) {
         EXPECT_EQ(s.panel, L"Smartphone");
         EXPECT_EQ(s.smartphone_0_panel_type, L"Latin 10");
         EXPECT_TRUE(s.main_skin.skin().valid());
+    }
+}
+
+// Without a usable skin or without a language the program cannot start: the
+// settings end it with a report.
+TEST(SettingsWithoutSkinOrLanguage, EndTheProgramWithAReport) {
+    SimulatedDevice device(device::Profile::smartphone(240, 320));
+    const struct {
+        const char* skin_source;  // null: no skin installed
+        const wchar_t* message;
+    } cases[] = {
+        {nullptr, L"no skin found"},
+        {"kind Telvaro_2.0\nscreen 320 240\n", L"no skin found"},  // one that does not fit the screen
+        {main_skin_source, L"no language found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.message)));
+        PlantedFiles skins;
+        if (c.skin_source)
+            skins.write(default_skin, skin_sources::as_string(skin_sources::compile(c.skin_source)));
+        ChildProcess child(L"settings_child.exe");
+        ASSERT_TRUE(child.finish());
+        EXPECT_TRUE(child.reported);
+        EXPECT_EQ(child.report_caption, L"Settings::load()");
+        EXPECT_EQ(child.report_text, c.message);
+        EXPECT_EQ(child.exit_code, liba::gluck_exit_code);
     }
 }
 
