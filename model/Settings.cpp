@@ -25,11 +25,12 @@ const int largest_font = 22;
 
 int clamp_font_size(int size) { return size < smallest_font ? smallest_font : size > largest_font ? largest_font : size; }
 
-// Whether a listed path names value: both expanded, compared with case.
+// Whether both name the same file: expanded, compared with case.
+bool same_path(const std::wstring& a, const std::wstring& b) { return os::expand_path(a) == os::expand_path(b); }
+
 bool listed(const std::vector<std::wstring>& list, const std::wstring& value) {
-    for (const std::wstring& entry : list) {
-        if (os::expand_path(entry) == os::expand_path(value)) return true;
-    }
+    for (const std::wstring& entry : list)
+        if (same_path(entry, value)) return true;
     return false;
 }
 
@@ -72,7 +73,7 @@ void Settings::choose_skin() {
     if (!listed(skins, skin)) skin = skins.front();
     if (reload_main_skin()) return;
     for (const std::wstring& candidate : skins) {
-        if (candidate != skin && load_main_skin(candidate)) {
+        if (!same_path(candidate, skin) && load_main_skin(candidate)) {
             skin = candidate;
             return;
         }
