@@ -133,6 +133,21 @@ TEST_F(DocumentTest, ResortFollowsTheNameOrder) {
     EXPECT_EQ(journal.take(), (Hints{"c"}));
 }
 
+// A call is named once, when it is delivered; a resort names only contacts.
+TEST_F(DocumentTest, ResortLeavesTheCallsAsTheyWere) {
+    deliver(call(L"", L""));
+    deliver(call(L"zed", L"1"));
+    add_outlook(person(1, L"", L"", L"", L""));
+    add_outlook(person(2, L"Anna"));
+
+    FixedNaming naming;
+    document.set_naming(&naming);
+    document.resort();
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"zed", L"ContactUnnamed", L"(no name)", L"Anna"}));
+    EXPECT_EQ(document.entries[0].sort_key, L"999998");
+    EXPECT_EQ(document.entries[1].sort_key, L"999999");
+}
+
 TEST_F(DocumentTest, KeepsTheFiftyNewestCallsNewestFirst) {
     add_outlook(person(1, L"Anna"));
     for (int i = 0; i < 60; ++i) deliver(call(L"caller " + std::to_wstring(i), L"5550" + std::to_wstring(i)));
