@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <algorithm>
+
 #include "Document.h"
 #include "Keyboard.h"
 #include "SkinFinder.h"
@@ -22,8 +24,6 @@ const wchar_t element_name[] = L"DATA";
 
 const int smallest_font = 6;
 const int largest_font = 22;
-
-int clamp_font_size(int size) { return size < smallest_font ? smallest_font : size > largest_font ? largest_font : size; }
 
 // Whether both name the same file: expanded, compared with case.
 bool same_path(const std::wstring& a, const std::wstring& b) { return os::expand_path(a) == os::expand_path(b); }
@@ -89,7 +89,7 @@ void Settings::choose_language() {
 
 void Settings::load() {
     read_file();
-    font_size = clamp_font_size(font_size);
+    font_size = std::clamp(font_size, smallest_font, largest_font);
     choose_skin();
     choose_language();
 
@@ -213,7 +213,7 @@ void Settings::toggle_font_italic() {
 }
 
 void Settings::change_font_size(bool larger) {
-    font_size = clamp_font_size(font_size + (larger ? 1 : -1));
+    font_size = std::clamp(font_size + (larger ? 1 : -1), smallest_font, largest_font);
     save();
     reload_main_skin();
 }
