@@ -21,7 +21,8 @@ struct Contact {
     std::wstring email3;
     std::wstring web_page;
 
-    // "First Last (Company)", or last name first; the company alone when
-    // there is no name or with_company is set; else the mobile number.
+    // "First Last (Company)", or last name first; the company only when
+    // with_company is set or there is no name; without any, the mobile
+    // number.
     std::wstring format_name(bool first_last, bool with_company) const;
 };

@@ -29,33 +29,25 @@ std::wstring Document::get_item(int, int row, std::vector<std::pair<int, int>>& 
 int Document::get_count() { return static_cast<int>(results.size()); }
 
 void Document::add_entry(ContactEntry& entry) {
-    entry.display_name = display_name(entry);
-    entry.sort_key = os::to_upper(entry.display_name);
-    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry, entry_less), entry);
+    name_contact(entry);
+    insert_in_order(entry);
 }
 
 void Document::update_entry(const ContactEntry& entry) {
-    auto same = std::find_if(entries.begin(), entries.end(), [&](const ContactEntry& e) {
-        return e.group == ContactEntry::contact && e.kind == entry.kind && e.id == entry.id;
-    });
+    auto same = find_contact(entry.kind, entry.id);
     if (same != entries.end()) *same = entry;
     resort();
 }
 
 void Document::remove_entry(const std::wstring& kind, int id) {
-    auto same = std::find_if(entries.begin(), entries.end(), [&](const ContactEntry& e) {
-        return e.group == ContactEntry::contact && e.kind == kind && e.id == id;
-    });
+    auto same = find_contact(kind, id);
     if (same != entries.end()) entries.erase(same);
     notify_contacts_changed();
 }
 
 void Document::resort() {
-    for (ContactEntry& entry : entries) {
-        if (entry.group != ContactEntry::contact) continue;
-        entry.display_name = display_name(entry);
-        entry.sort_key = os::to_upper(entry.display_name);
-    }
+    for (ContactEntry& entry : entries)
+        if (entry.group == ContactEntry::contact) name_contact(entry);
     std::sort(entries.begin(), entries.end(), entry_less);
     notify_contacts_changed();
 }
@@ -114,16 +106,15 @@ void Document::on_sim_contact_changed(SIM&, const Contact& contact) { contact_re
 void Document::on_sim_contact_removed(SIM&, int id) { remove_entry(kind_sim, id); }
 
 void Document::on_call(CallLog&, const CallRecord& record) {
-    Contact caller;
-    caller.firstname = record.name;
-    caller.mobile_phone = record.number;
-    ContactEntry entry(caller);
+    ContactEntry entry;
+    entry.firstname = record.name;
+    entry.mobile_phone = record.number;
     entry.group = ContactEntry::call;
     entry.kind = record.status;
     entry.sort_key = std::to_wstring(--call_counter_);
     entry.date_time = os::format_date(record.time) + L" " + os::format_time(record.time);
     entry.display_name = display_name(entry);
-    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry, entry_less), entry);
+    insert_in_order(entry);
 
     // Calls come first, so a call at position max_calls is the oldest kept.
     while (entries.size() > static_cast<std::size_t>(max_calls) && entries[max_calls].group == ContactEntry::call)
@@ -145,6 +136,22 @@ void Document::contact_reported(const Contact& contact, const wchar_t* kind, boo
     }
     add_entry(entry);
     notify_contacts_changed();
+}
+
+void Document::name_contact(ContactEntry& entry) const {
+    entry.display_name = display_name(entry);
+    entry.sort_key = os::to_upper(entry.display_name);
+}
+
+// Before the entries that compare equal, so that the newer one comes first.
+void Document::insert_in_order(const ContactEntry& entry) {
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry, entry_less), entry);
+}
+
+std::vector<ContactEntry>::iterator Document::find_contact(const std::wstring& kind, int id) {
+    return std::find_if(entries.begin(), entries.end(), [&](const ContactEntry& e) {
+        return e.group == ContactEntry::contact && e.kind == kind && e.id == id;
+    });
 }
 
 void Document::notify_contacts_changed() {

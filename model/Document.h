@@ -74,6 +74,11 @@ public:
     std::vector<FilterResult> results;
 
 private:
+    // Display name and sort key of a contact.
+    void name_contact(ContactEntry& entry) const;
+    void insert_in_order(const ContactEntry& entry);
+    // The contact entry of that source kind and id, or the end.
+    std::vector<ContactEntry>::iterator find_contact(const std::wstring& kind, int id);
     void notify_contacts_changed();
     void notify_filter_changed(bool reset);
     void contact_reported(const Contact& contact, const wchar_t* kind, bool changed);

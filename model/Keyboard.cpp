@@ -1,6 +1,7 @@
 #include "Keyboard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "os/Finder.h"
 #include "os/Path.h"
@@ -33,7 +34,7 @@ bool Keyboard::key_matches(wchar_t key, wchar_t letter) const {
     if (mappings_.empty()) return false;
     if (key == letter) return true;
     const std::wstring* letters = letters_of(key);
-    return letters && has_letter(*letters, letter);
+    return letters && std::binary_search(letters->begin(), letters->end(), letter);
 }
 
 std::wstring Keyboard::key_text(const std::wstring& key) const {
@@ -43,30 +44,24 @@ std::wstring Keyboard::key_text(const std::wstring& key) const {
 }
 
 const std::wstring* Keyboard::letters_of(wchar_t key) const {
-    auto found = std::lower_bound(letters_.begin(), letters_.end(), key,
-                                  [](const std::pair<wchar_t, std::wstring>& entry, wchar_t k) { return entry.first < k; });
-    return found != letters_.end() && found->first == key ? &found->second : nullptr;
+    auto found = letters_.find(key);
+    return found != letters_.end() ? &found->second : nullptr;
 }
 
 void Keyboard::index_letters() {
     letters_.clear();
-    for (const KeyMapping& mapping : mappings_) {
-        if (mapping.dst.empty()) continue;
-        wchar_t key = mapping.dst[0];
-        auto place = std::lower_bound(letters_.begin(), letters_.end(), key,
-                                      [](const std::pair<wchar_t, std::wstring>& entry, wchar_t k) { return entry.first < k; });
-        if (place == letters_.end() || place->first != key) place = letters_.insert(place, {key, std::wstring()});
-        place->second += mapping.src;
-    }
-    for (auto& entry : letters_) {
-        std::sort(entry.second.begin(), entry.second.end());
-        entry.second.erase(std::unique(entry.second.begin(), entry.second.end()), entry.second.end());
+    for (const KeyMapping& mapping : mappings_)
+        if (!mapping.dst.empty()) letters_[mapping.dst[0]] += mapping.src;
+    for (auto& [key, letters] : letters_) {
+        std::sort(letters.begin(), letters.end());
+        letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
     }
 }
 
 std::vector<Keyboard> find_keyboards(const std::wstring& folder) {
     FileFinder files;
-    os::find_files(files, folder, L"*.xml", L"*", false);
+    // Sub-folders are not searched: no folder matches.
+    os::find_files(files, folder, L"*.xml", L"find.nothing", false);
     std::vector<Keyboard> keyboards;
     for (const std::wstring& path : files.paths()) keyboards.emplace_back(path);
     return keyboards;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 // One key of a keyboard layout.
@@ -48,21 +48,10 @@ private:
     std::vector<KeyMapping> mappings_;
     std::wstring panels_;
     std::wstring name_;
-    // Key characters in ascending order, each with its sorted letters, so
-    // that matching never walks the mappings.
-    std::vector<std::pair<wchar_t, std::wstring>> letters_;
+    // Each key character with its letters, sorted, so that matching never
+    // walks the mappings.
+    std::map<wchar_t, std::wstring> letters_;
 };
-
-// Whether the letter is in the sorted letters of a key.
-inline bool has_letter(const std::wstring& letters, wchar_t letter) {
-    std::size_t low = 0, high = letters.size();
-    while (low < high) {
-        std::size_t middle = (low + high) / 2;
-        if (letters[middle] < letter) low = middle + 1;
-        else high = middle;
-    }
-    return low < letters.size() && letters[low] == letter;
-}
 
 // Every layout file "*.xml" directly in the folder, in the order the file
 // search gives them; none when the folder is missing.

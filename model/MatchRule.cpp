@@ -61,7 +61,7 @@ bool KeypadRule::agrees(std::size_t position, wchar_t letter) const {
         if (!layout->usable) continue;
         if (key == letter) return true;
         const std::wstring* letters = layout->letters[position];
-        if (letters && has_letter(*letters, letter)) return true;
+        if (letters && std::binary_search(letters->begin(), letters->end(), letter)) return true;
     }
     return false;
 }

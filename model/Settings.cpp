@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <algorithm>
+
 #include "Document.h"
 #include "Keyboard.h"
 #include "SkinFinder.h"
@@ -23,13 +25,12 @@ const wchar_t element_name[] = L"DATA";
 const int smallest_font = 6;
 const int largest_font = 22;
 
-int clamp_font_size(int size) { return size < smallest_font ? smallest_font : size > largest_font ? largest_font : size; }
+// Whether both name the same file: expanded, compared with case.
+bool same_path(const std::wstring& a, const std::wstring& b) { return os::expand_path(a) == os::expand_path(b); }
 
-// Whether a listed path names value: both expanded, compared with case.
 bool listed(const std::vector<std::wstring>& list, const std::wstring& value) {
-    for (const std::wstring& entry : list) {
-        if (os::expand_path(entry) == os::expand_path(value)) return true;
-    }
+    for (const std::wstring& entry : list)
+        if (same_path(entry, value)) return true;
     return false;
 }
 
@@ -72,7 +73,7 @@ void Settings::choose_skin() {
     if (!listed(skins, skin)) skin = skins.front();
     if (reload_main_skin()) return;
     for (const std::wstring& candidate : skins) {
-        if (candidate != skin && load_main_skin(candidate)) {
+        if (!same_path(candidate, skin) && load_main_skin(candidate)) {
             skin = candidate;
             return;
         }
@@ -88,7 +89,7 @@ void Settings::choose_language() {
 
 void Settings::load() {
     read_file();
-    font_size = clamp_font_size(font_size);
+    font_size = std::clamp(font_size, smallest_font, largest_font);
     choose_skin();
     choose_language();
 
@@ -212,7 +213,7 @@ void Settings::toggle_font_italic() {
 }
 
 void Settings::change_font_size(bool larger) {
-    font_size = clamp_font_size(font_size + (larger ? 1 : -1));
+    font_size = std::clamp(font_size + (larger ? 1 : -1), smallest_font, largest_font);
     save();
     reload_main_skin();
 }

@@ -24,7 +24,8 @@ public:
     // it is complete. False, logged, when it could not be written.
     bool save();
     // The layout name to keep for a panel kind: the stored one when a layout
-    // of that name admits the panel, else the last admitting layout.
+    // of that name admits the panel, else the last admitting layout; empty
+    // when an allowed empty name is stored or no layout admits the panel.
     std::wstring validate_keyboard(const std::wstring& panel, const std::wstring& stored, bool empty_allowed) const;
 
     void next_panel();

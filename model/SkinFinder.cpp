@@ -7,7 +7,7 @@
 
 SkinFinder::SkinFinder(const std::wstring& folder, const std::wstring& kind, const skinner::Point& screen,
                        const std::wstring& registry_key)
-    : category(kind), width(screen.x), height(screen.y) {
+    : category(kind), screen(screen) {
     if (os::File::Info(folder).is_directory()) on_directory(folder);
     else on_file(folder);
     // Sub-folders of the Windows folder are not searched: no folder matches.
@@ -19,7 +19,7 @@ SkinFinder::SkinFinder(const std::wstring& folder, const std::wstring& kind, con
 }
 
 bool SkinFinder::on_file(const std::wstring& path) {
-    if (skinner::Properties::check_version(path, category, skinner::Point(width, height))) entries.push_back(path);
+    if (skinner::Properties::check_version(path, category, screen)) entries.push_back(path);
     return true;
 }
 

@@ -21,8 +21,7 @@ public:
     bool on_directory(const std::wstring& folder) override;
 
     std::wstring category;
-    int width = 0;
-    int height = 0;
+    skinner::Point screen;
     // Paths as found, in the order found; a skin found twice is listed twice.
     std::vector<std::wstring> entries;
 };

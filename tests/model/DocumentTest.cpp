@@ -8,6 +8,7 @@
 
 #include "Document.h"
 #include "os/ComInit.h"
+#include "support/HintJournal.h"
 
 namespace {
 
@@ -35,21 +36,6 @@ struct FixedNaming : ContactNaming {
     std::wstring unnamed = L"(no name)";
     bool first_last() const override { return first; }
     std::wstring unnamed_text() const override { return unnamed; }
-};
-
-// Writes every hint as its set flags, "p", "c", "f" and "r".
-class HintJournal : public Document::View {
-public:
-    void on_update(const Hint& hint) override {
-        std::string flags;
-        if (hint.panels_changed) flags += 'p';
-        if (hint.contacts_changed) flags += 'c';
-        if (hint.filter_changed) flags += 'f';
-        if (hint.reset) flags += 'r';
-        hints.push_back(flags);
-    }
-    std::vector<std::string> take() { return std::exchange(hints, {}); }
-    std::vector<std::string> hints;
 };
 
 class DocumentTest : public testing::Test {
@@ -145,6 +131,21 @@ TEST_F(DocumentTest, ResortFollowsTheNameOrder) {
     document.resort();
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"Berg Zeno", L"Zorn Anna (Acme)"}));
     EXPECT_EQ(journal.take(), (Hints{"c"}));
+}
+
+// A call is named once, when it is delivered; a resort names only contacts.
+TEST_F(DocumentTest, ResortLeavesTheCallsAsTheyWere) {
+    deliver(call(L"", L""));
+    deliver(call(L"zed", L"1"));
+    add_outlook(person(1, L"", L"", L"", L""));
+    add_outlook(person(2, L"Anna"));
+
+    FixedNaming naming;
+    document.set_naming(&naming);
+    document.resort();
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"zed", L"ContactUnnamed", L"(no name)", L"Anna"}));
+    EXPECT_EQ(document.entries[0].sort_key, L"999998");
+    EXPECT_EQ(document.entries[1].sort_key, L"999999");
 }
 
 TEST_F(DocumentTest, KeepsTheFiftyNewestCallsNewestFirst) {

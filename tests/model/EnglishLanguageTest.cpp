@@ -8,12 +8,13 @@ TEST(EnglishLanguage, HoldsEveryKeyOfTheProgram) {
     liba::StringTranslator english;
     ASSERT_TRUE(english.load(TELVARO_RESOURCES L"/English.lng"));
     const wchar_t* const keys[] = {
-        L"ContactUnnamed", L"Panel", L"Menu", L"menuSoftButtonOk", L"NewContact", L"NewSIMContact", L"Refresh",
-        L"SortType", L"FirstNameLastName", L"LastNameFirstName", L"SearchPanelTop", L"SearchPanelBottom",
-        L"ChangePanelMore", L"PanelOff", L"Font", L"Bold", L"Italic", L"Increase", L"Decrease", L"Skin", L"Language",
-        L"About", L"Exit", L"MorePanelsTitle", L"MorePanelsText", L"ReallyExitTitle", L"ReallyExitText",
-        L"DeleteContactTitle", L"DeleteContactText", L"ManageContact", L"EditContact", L"DeleteContact", L"menuCut",
-        L"menuCopy", L"menuPaste", L"menuDelete", L"menuSelectAll", L"QORN_URL", L"QORN_LOGO_URL",
+        L"ContactUnnamed", L"Panel", L"Menu", L"menuSoftButtonOk", L"menuSoftButtonMenu", L"NewContact",
+        L"NewSIMContact", L"Refresh", L"SortType", L"FirstNameLastName", L"LastNameFirstName", L"SearchPanelTop",
+        L"SearchPanelBottom", L"ChangePanelMore", L"PanelOff", L"Font", L"Bold", L"Italic", L"Increase",
+        L"Decrease", L"Skin", L"Language", L"About", L"Exit", L"MorePanelsTitle", L"MorePanelsText",
+        L"ReallyExitTitle", L"ReallyExitText", L"DeleteContactTitle", L"DeleteContactText", L"ManageContact",
+        L"EditContact", L"DeleteContact", L"menuCut", L"menuCopy", L"menuPaste", L"menuDelete", L"menuSelectAll",
+        L"QORN_URL", L"QORN_LOGO_URL", L"QORN_LOGO_S", L"QORN_LOGO_M",
     };
     const std::wstring missing = L"\x1F";
     for (const wchar_t* key : keys) {

@@ -31,6 +31,23 @@ struct RuleCase {
     std::optional<Spans> expected;
 };
 
+// A keypad case with the layouts it is matched through.
+struct LayoutCase {
+    const Keyboard* top;
+    const Keyboard* bottom;
+    const wchar_t* name;
+    const wchar_t* text;
+    std::optional<Spans> expected;
+};
+
+// Asks the rule that make_rule builds for each case about the case's name.
+template <class Case, std::size_t N, class MakeRule>
+void expect_cases(const Case (&cases)[N], MakeRule make_rule) {
+    for (const Case& c : cases)
+        EXPECT_EQ(listed(make_rule(c), c.name), c.expected)
+            << testing::PrintToString(std::wstring(c.name)) << " / " << testing::PrintToString(std::wstring(c.text));
+}
+
 TEST(KeypadRule, MatchesKeysAtWordStartsThroughTheLayouts) {
     const Keyboard latin = latin_layout();
     const Keyboard cyrillic = cyrillic_layout();
@@ -59,24 +76,14 @@ TEST(KeypadRule, MatchesKeysAtWordStartsThroughTheLayouts) {
         {L"Иван Smith", L"7", Spans{{5, 6}}},
         {L"AИ", L"24", Spans{{0, 2}}},                   // each pair asks both layouts
     };
-    for (const RuleCase& c : cases) {
-        KeypadRule rule(c.text, &latin, &cyrillic);
-        EXPECT_EQ(listed(rule, c.name), c.expected) << testing::PrintToString(std::wstring(c.name)) << " / "
-                                                    << testing::PrintToString(std::wstring(c.text));
-    }
+    expect_cases(cases, [&](const RuleCase& c) { return KeypadRule(c.text, &latin, &cyrillic); });
 }
 
 TEST(KeypadRule, LayoutsThatAreMissingOrEmpty) {
     const Keyboard latin = latin_layout();
     const Keyboard empty(L"Empty", L"T", {});
     const Keyboard* null = nullptr;
-    struct Case {
-        const Keyboard* top;
-        const Keyboard* bottom;
-        const wchar_t* name;
-        const wchar_t* text;
-        std::optional<Spans> expected;
-    } cases[] = {
+    const LayoutCase cases[] = {
         {null, null, L"Anna", L"7", no_spans},         // no layout found: everything, no highlight
         {null, &latin, L"Anna", L"2", Spans{{0, 1}}},
         {&latin, null, L"Anna", L"2", Spans{{0, 1}}},
@@ -85,11 +92,7 @@ TEST(KeypadRule, LayoutsThatAreMissingOrEmpty) {
         {&empty, &latin, L"Anna", L"2", Spans{{0, 1}}},
         {&empty, null, L"Anna", L"", no_spans},
     };
-    for (const Case& c : cases) {
-        KeypadRule rule(c.text, c.top, c.bottom);
-        EXPECT_EQ(listed(rule, c.name), c.expected) << testing::PrintToString(std::wstring(c.name)) << " / "
-                                                    << testing::PrintToString(std::wstring(c.text));
-    }
+    expect_cases(cases, [](const LayoutCase& c) { return KeypadRule(c.text, c.top, c.bottom); });
 }
 
 // Letters of alphabets beyond the common ones take the layouts' tables.
@@ -97,13 +100,7 @@ TEST(KeypadRule, MatchesLettersOfEveryAlphabet) {
     const Keyboard latin = latin_layout();
     const Keyboard armenian(L"Armenian", L"T", {{L"2", L"ԱԲԳԴ", L"2"}, {L"3", L"ԵԶԷԸ", L"3"}});
     const Keyboard hebrew(L"Hebrew", L"T", {{L"2", L"אבג", L"2"}});
-    struct Case {
-        const Keyboard* top;
-        const Keyboard* bottom;
-        const wchar_t* name;
-        const wchar_t* text;
-        std::optional<Spans> expected;
-    } cases[] = {
+    const LayoutCase cases[] = {
         {&latin, &armenian, L"Արամ Բեկ", L"2", Spans{{0, 1}, {5, 6}}},
         {&armenian, &latin, L"Աbel", L"22", Spans{{0, 2}}},
         {&latin, &armenian, L"Զոհրաբ", L"3", Spans{{0, 1}}},
@@ -111,11 +108,7 @@ TEST(KeypadRule, MatchesLettersOfEveryAlphabet) {
         {&latin, nullptr, L"Զոհրաբ", L"Զ", Spans{{0, 1}}},   // the typed letter itself
         {&latin, &hebrew, L"דוד בן", L"2", Spans{{4, 5}}},
     };
-    for (const Case& c : cases) {
-        KeypadRule rule(c.text, c.top, c.bottom);
-        EXPECT_EQ(listed(rule, c.name), c.expected) << testing::PrintToString(std::wstring(c.name)) << " / "
-                                                    << testing::PrintToString(std::wstring(c.text));
-    }
+    expect_cases(cases, [](const LayoutCase& c) { return KeypadRule(c.text, c.top, c.bottom); });
 }
 
 TEST(SubstringRule, MatchesAtWordStartsOrDigitsAnywhere) {
@@ -133,11 +126,7 @@ TEST(SubstringRule, MatchesAtWordStartsOrDigitsAnywhere) {
         {L"Ab", L"ABC", none},
         {L"Ann Anna", L"AN", Spans{{0, 2}, {4, 6}}},
     };
-    for (const RuleCase& c : cases) {
-        SubstringRule rule(c.text);
-        EXPECT_EQ(listed(rule, c.name), c.expected) << testing::PrintToString(std::wstring(c.name)) << " / "
-                                                    << testing::PrintToString(std::wstring(c.text));
-    }
+    expect_cases(cases, [](const RuleCase& c) { return SubstringRule(c.text); });
 }
 
 TEST(PrefixRule, ListsEveryContactAndHighlightsThePrefix) {
@@ -149,11 +138,7 @@ TEST(PrefixRule, ListsEveryContactAndHighlightsThePrefix) {
         {L"Ann", L"ANNA", no_spans},
         {L"Bob Anna", L"AN", no_spans},
     };
-    for (const RuleCase& c : cases) {
-        PrefixRule rule(c.text);
-        EXPECT_EQ(listed(rule, c.name), c.expected) << testing::PrintToString(std::wstring(c.name)) << " / "
-                                                    << testing::PrintToString(std::wstring(c.text));
-    }
+    expect_cases(cases, [](const RuleCase& c) { return PrefixRule(c.text); });
     EXPECT_EQ(listed(PrefixRule(L"AN"), L"Anna", ContactEntry::call), none);
     EXPECT_EQ(listed(PrefixRule(L""), L"Anna", ContactEntry::call), none);
 }

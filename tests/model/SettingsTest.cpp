@@ -9,10 +9,13 @@
 #include "Keyboard.h"
 #include "Settings.h"
 #include "SkinFinder.h"
+#include "liba/Gluck.h"
 #include "os/ComInit.h"
 #include "os/File.h"
 #include "os/Path.h"
 #include "skinner/Platform.h"
+#include "support/ChildProcess.h"
+#include "support/HintJournal.h"
 #include "support/PlantedFiles.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"
@@ -30,21 +33,6 @@ const wchar_t settings_file[] = L"%app_path%/settings.ini";
 std::string settings_xml(const std::string& attributes) { return "<?xml version=\"1.0\"?>\n<DATA " + attributes + "/>\n"; }
 
 std::string read_settings() { return TempFolder::read(os::expand_path(settings_file)); }
-
-// Writes every hint as its set flags, "p", "c", "f" and "r".
-class HintJournal : public Document::View {
-public:
-    void on_update(const Hint& hint) override {
-        std::string flags;
-        if (hint.panels_changed) flags += 'p';
-        if (hint.contacts_changed) flags += 'c';
-        if (hint.filter_changed) flags += 'f';
-        if (hint.reset) flags += 'r';
-        hints.push_back(flags);
-    }
-    std::vector<std::string> take() { return std::exchange(hints, {}); }
-    std::vector<std::string> hints;
-};
 
 // An installed program on a simulated device: two skins, two languages
 // and the settings file of each case, all removed afterwards.
@@ -142,6 +130,56 @@ TEST_F(SettingsTest, ReadsAndCorrectsTheStoredValues) {
     settings("skin=\"" + std::string(folder_itself.begin(), folder_itself.end()) + "\"");
     Settings absolute;
     EXPECT_EQ(absolute.skin, expanded(other_skin)) << "the folder itself names the installed skin as well";
+}
+
+// A settings file that cannot be read as ours leaves every default.
+TEST_F(SettingsTest, AFileThatIsNoSettingsFileGivesTheDefaults) {
+    const struct {
+        const char* why;
+        std::string bytes;
+    } cases[] = {
+        {"not XML", "font_size=14"},
+        {"cut off", "<?xml version=\"1.0\"?>\n<DATA font_size=\"14\""},
+        {"no DATA element", "<SETTINGS font_size=\"14\"/>"},
+        {"DATA below the top", "<SETTINGS><DATA font_size=\"14\"/></SETTINGS>"},
+        {"pulls in another file",
+         "<!DOCTYPE DATA [<!ENTITY size SYSTEM \"size.txt\">]><DATA font_size=\"14\" panel=\"&size;\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        planted_.write(settings_file, c.bytes);
+        Settings s;
+        EXPECT_EQ(s.font_size, 10);
+        EXPECT_EQ(s.panel, L"Smartphone");
+        EXPECT_EQ(s.smartphone_0_panel_type, L"Latin 10");
+        EXPECT_TRUE(s.main_skin.skin().valid());
+    }
+}
+
+// Without a usable skin or without a language the program cannot start: the
+// settings end it with a report.
+TEST(SettingsWithoutSkinOrLanguage, EndTheProgramWithAReport) {
+    SimulatedDevice device(device::Profile::smartphone(240, 320));
+    const struct {
+        const char* skin_source;  // null: no skin installed
+        const wchar_t* message;
+    } cases[] = {
+        {nullptr, L"no skin found"},
+        {"kind Telvaro_2.0\nscreen 320 240\n", L"no skin found"},  // one that does not fit the screen
+        {main_skin_source, L"no language found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.message)));
+        PlantedFiles skins;
+        if (c.skin_source)
+            skins.write(default_skin, skin_sources::as_string(skin_sources::compile(c.skin_source)));
+        ChildProcess child(L"settings_child.exe");
+        ASSERT_TRUE(child.finish());
+        EXPECT_TRUE(child.reported);
+        EXPECT_EQ(child.report_caption, L"Settings::load()");
+        EXPECT_EQ(child.report_text, c.message);
+        EXPECT_EQ(child.exit_code, liba::gluck_exit_code);
+    }
 }
 
 TEST_F(SettingsOnPocketPc, PanelKindsOfAPocketPc) {
