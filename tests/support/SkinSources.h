@@ -29,9 +29,6 @@ skinner::SkinData data(std::vector<unsigned char> bytes);
 void put_u32(std::vector<unsigned char>& bytes, std::uint32_t at, std::uint32_t value);
 std::uint32_t get_u32(const std::vector<unsigned char>& bytes, std::uint32_t at);
 
-// A 24-bit bottom-up BMP file of one colour.
-std::string bmp(int width, int height, std::uint32_t rgb);
-
 // Writes the images of skins/good.txt (back, button) into the folder.
 void write_good_images(const TempFolder& folder);
 

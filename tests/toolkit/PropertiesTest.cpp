@@ -3,6 +3,7 @@
 #include "skinner/PictureRep.h"
 #include "skinner/Platform.h"
 #include "skinner/Properties.h"
+#include "support/BmpFile.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"
 #include "support/TempFolder.h"
@@ -182,10 +183,10 @@ TEST_F(PropertiesFixture, PicturesAndFontsComeFromTheTables) {
 }
 
 TEST_F(PropertiesFixture, OneMissingImageMakesTheSkinInvalid) {
-    folder.write(L"back.bmp", skin_sources::bmp(16, 16, 0x336699));
+    folder.write(L"back.bmp", bmp_file(TestImage(16, 16, 0x336699)));
     std::wstring path = skin(skin_sources::source("good.txt"));
     EXPECT_FALSE(PropertiesImpl(path, get_screen_size()).valid());
-    folder.write(L"button.bmp", skin_sources::bmp(32, 16, 0xCC0000));
+    folder.write(L"button.bmp", bmp_file(TestImage(32, 16, 0xCC0000)));
     EXPECT_TRUE(PropertiesImpl(path, get_screen_size()).valid()) << "images beside the skin serve too";
 
     Properties properties(skin(scaled_skin, L"current.skin"), get_screen_size());
