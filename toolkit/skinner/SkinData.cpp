@@ -247,35 +247,31 @@ PictureRecord SkinData::picture_value(std::uint32_t record) const {
 }
 std::uint32_t SkinData::font_value(std::uint32_t record) const { return u32(record + skin_format::font_index); }
 
-bool SkinData::read_int(std::uint32_t node, const std::wstring& name, std::int32_t& value) const {
-    std::uint32_t at = find_record(node, integer_records, name);
-    if (at) value = int_value(at);
+template <class Value>
+bool SkinData::read(std::uint32_t node, RecordType type, const std::wstring& name, Value& value,
+                    Value (SkinData::*get)(std::uint32_t) const) const {
+    std::uint32_t at = find_record(node, type, name);
+    if (at) value = (this->*get)(at);
     return at != 0;
+}
+
+bool SkinData::read_int(std::uint32_t node, const std::wstring& name, std::int32_t& value) const {
+    return read(node, integer_records, name, value, &SkinData::int_value);
 }
 bool SkinData::read_point(std::uint32_t node, const std::wstring& name, Point& value) const {
-    std::uint32_t at = find_record(node, point_records, name);
-    if (at) value = point_value(at);
-    return at != 0;
+    return read(node, point_records, name, value, &SkinData::point_value);
 }
 bool SkinData::read_string(std::uint32_t node, const std::wstring& name, std::wstring& value) const {
-    std::uint32_t at = find_record(node, string_records, name);
-    if (at) value = string_value(at);
-    return at != 0;
+    return read(node, string_records, name, value, &SkinData::string_value);
 }
 bool SkinData::read_color(std::uint32_t node, const std::wstring& name, Color& value) const {
-    std::uint32_t at = find_record(node, color_records, name);
-    if (at) value = color_value(at);
-    return at != 0;
+    return read(node, color_records, name, value, &SkinData::color_value);
 }
 bool SkinData::read_picture(std::uint32_t node, const std::wstring& name, PictureRecord& value) const {
-    std::uint32_t at = find_record(node, picture_records, name);
-    if (at) value = picture_value(at);
-    return at != 0;
+    return read(node, picture_records, name, value, &SkinData::picture_value);
 }
 bool SkinData::read_font(std::uint32_t node, const std::wstring& name, std::uint32_t& index) const {
-    std::uint32_t at = find_record(node, font_records, name);
-    if (at) index = font_value(at);
-    return at != 0;
+    return read(node, font_records, name, index, &SkinData::font_value);
 }
 
 }
