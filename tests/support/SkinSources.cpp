@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ZipArchive.h"
 #include "support/BmpFile.h"
 #include "support/TempFolder.h"
 
@@ -53,5 +54,11 @@ void write_good_images(const TempFolder& folder) {
 }
 
 std::string as_string(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    skinwriter::ZipArchive archive;
+    for (const auto& [name, data] : entries) archive.add(name, std::vector<unsigned char>(data.begin(), data.end()));
+    return as_string(archive.finish());
+}
 
 }

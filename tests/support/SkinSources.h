@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SkinBuild.h"
@@ -33,5 +34,8 @@ std::uint32_t get_u32(const std::vector<unsigned char>& bytes, std::uint32_t at)
 void write_good_images(const TempFolder& folder);
 
 std::string as_string(const std::vector<unsigned char>& bytes);
+
+// A zip archive of stored entries, packed as the skin writer packs a skin.
+std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& entries);
 
 }
