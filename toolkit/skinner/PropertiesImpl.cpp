@@ -34,7 +34,7 @@ void log_record_sizes() {
 
 bool devices_match(const std::wstring& devices) { return devices_match(devices, static_capability_is_smartphone()); }
 
-PropertiesImpl::PropertiesImpl() = default;
+PropertiesImpl::PropertiesImpl() { log_record_sizes(); }
 
 PropertiesImpl::PropertiesImpl(const std::wstring& path, const Point& screen) : screen_(screen), path_(path) {
     log_record_sizes();
