@@ -108,13 +108,17 @@ TEST_F(PropertiesFixture, CheckedSkinReplacesOnlyWhenWhole) {
         {"lacks a style", "kind k\nform Main\ncontrol Ok Auto.Button\nend\nend\n", false, false},
         {"no variant fits", "kind k\nform Main\npoint Size 999 999\ncontrol Ok K\nend\nend\nstyle Auto.Button\nend\n", false, false},
     };
+    Properties::set_form_reloader(&count_reload);
     for (const auto& c : cases) {
         Properties properties(skin(scaled_skin, L"current.skin"), get_screen_size());
         std::wstring path = c.garbage ? folder.file(L"nothing.skin") : skin(c.source, L"candidate.skin");
+        reloads = 0;
         EXPECT_EQ(properties.load_checked_skin(path, get_screen_size(), needed), c.accepted) << c.name;
         EXPECT_EQ(properties.skin().path(), c.accepted ? path : folder.file(L"current.skin")) << c.name;
         EXPECT_TRUE(properties.skin().valid()) << c.name;
+        EXPECT_EQ(reloads, c.accepted ? 1 : 0) << c.name << ": only a replacement rebuilds the forms";
     }
+    Properties::set_form_reloader(nullptr);
 }
 
 TEST_F(PropertiesFixture, CheckVersion) {
