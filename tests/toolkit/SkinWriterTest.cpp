@@ -119,6 +119,17 @@ TEST(SkinWriter, ArchivePacksTheImagesOfItsPictures) {
     EXPECT_EQ(warnings.find("\"back\" has no image"), std::string::npos) << warnings;
 }
 
+TEST(SkinWriter, ABareDescriptionHoldsNoImages) {
+    TempFolder folder;
+    folder.write(L"back.bmp", "image bytes");
+    skinwriter::SkinBuild build = skin_sources::build("form F\npicture A back 0 0 0 0 1 1 1 1\nend\n", folder.path(), true);
+    ASSERT_TRUE(build.ok());
+    EXPECT_EQ(build.file, build.skin.bytes);
+    std::string warnings;
+    for (const auto& d : build.diagnostics) warnings += d.message + "\n";
+    EXPECT_NE(warnings.find("back.bmp: a bare description holds no images"), std::string::npos) << warnings;
+}
+
 TEST(SkinWriter, PictureNamesMustBePlainFileNames) {
     TempFolder folder;
     skinwriter::SkinBuild build =
