@@ -87,6 +87,14 @@ TEST(SkinWriter, QuotedTextRoundTrips) {
     EXPECT_EQ(text, L"tab\tquote\" back\\ \u00E9\u2026 \u00E9");
 }
 
+TEST(SkinWriter, OnlyControlsWithAKindAreListedForCreation) {
+    skinner::SkinData skin(skin_sources::compile("form F\ncontrol Plain\nend\ncontrol Ok Auto.Button\nend\nend\n"));
+    std::uint32_t form = skin.find_tree_node(skin.forms_root(), L"F");
+    ASSERT_EQ(skin.control_count(form), 1u);
+    EXPECT_EQ(skin.control(form, 0), std::make_pair(std::wstring(L"Ok"), std::wstring(L"Auto.Button")));
+    EXPECT_NE(skin.find_tree_node(skin.controls_root(form), L"Plain"), 0u) << "its section is there";
+}
+
 // The archive holds the description first, then the GIF and BMP images of
 // its pictures with their masks and pre-scaled variants; PNG and JPG stay in
 // the folder, and a picture without any image is a warning.
