@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZipArchive.h"
+#include "support/BmpFile.h"
 #include "support/TempFolder.h"
 
 namespace skin_sources {
@@ -46,42 +48,17 @@ std::uint32_t get_u32(const std::vector<unsigned char>& bytes, std::uint32_t at)
     return skinner::skin_format::get_u32(&bytes.at(at));
 }
 
-std::string bmp(int width, int height, std::uint32_t rgb) {
-    int row = (width * 3 + 3) & ~3;
-    std::string out;
-    auto u16 = [&](unsigned v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8 & 0xFF); };
-    auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
-    out += "BM";
-    u32(54 + row * height);
-    u32(0);
-    u32(54);
-    u32(40);
-    u32(width);
-    u32(height);
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(row * height);
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            out += static_cast<char>(rgb >> 16 & 0xFF);
-            out += static_cast<char>(rgb >> 8 & 0xFF);
-            out += static_cast<char>(rgb & 0xFF);
-        }
-        out.append(row - width * 3, '\0');
-    }
-    return out;
-}
-
 void write_good_images(const TempFolder& folder) {
-    folder.write(L"back.bmp", bmp(16, 16, 0x336699));
-    folder.write(L"button.bmp", bmp(32, 16, 0xCC0000));
+    folder.write(L"back.bmp", bmp_file(TestImage(16, 16, 0x336699)));
+    folder.write(L"button.bmp", bmp_file(TestImage(32, 16, 0xCC0000)));
 }
 
 std::string as_string(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    skinwriter::ZipArchive archive;
+    for (const auto& [name, data] : entries) archive.add(name, std::vector<unsigned char>(data.begin(), data.end()));
+    return as_string(archive.finish());
+}
 
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SkinBuild.h"
@@ -29,12 +30,12 @@ skinner::SkinData data(std::vector<unsigned char> bytes);
 void put_u32(std::vector<unsigned char>& bytes, std::uint32_t at, std::uint32_t value);
 std::uint32_t get_u32(const std::vector<unsigned char>& bytes, std::uint32_t at);
 
-// A 24-bit bottom-up BMP file of one colour.
-std::string bmp(int width, int height, std::uint32_t rgb);
-
 // Writes the images of skins/good.txt (back, button) into the folder.
 void write_good_images(const TempFolder& folder);
 
 std::string as_string(const std::vector<unsigned char>& bytes);
+
+// A zip archive of stored entries, packed as the skin writer packs a skin.
+std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& entries);
 
 }

@@ -24,11 +24,9 @@ TEST(HDCSelector, HoldsTheBitmapForItsScope) {
 
 TEST(HDCSelector, ABitmapThatCannotBeSelectedIsFatal) {
     ChildProcess child(L"hdc_selector_child.exe");
-    ASSERT_TRUE(child.started());
-    HWND box = child.wait_for_message_box();
-    ASSERT_NE(nullptr, box) << "no message box";
-    EXPECT_EQ(L"HDCSelector::HDCSelector", ChildProcess::caption(box));
-    EXPECT_EQ(L"Failed to select bitmap into context", ChildProcess::message(box));
-    ChildProcess::press_ok(box);
-    EXPECT_EQ(liba::gluck_exit_code, child.wait());
+    ASSERT_TRUE(child.finish());
+    ASSERT_TRUE(child.reported) << "no message box";
+    EXPECT_EQ(L"HDCSelector::HDCSelector", child.report_caption);
+    EXPECT_EQ(L"Failed to select bitmap into context", child.report_text);
+    EXPECT_EQ(liba::gluck_exit_code, child.exit_code);
 }

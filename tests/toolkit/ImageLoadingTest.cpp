@@ -11,6 +11,7 @@
 #include "skinner/Picture.h"
 #include "skinner/PictureRep.h"
 #include "skinner/ScreenDC.h"
+#include "support/SkinSources.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
@@ -82,7 +83,7 @@ private:
 class ImageLoading : public ::testing::Test {
 protected:
     std::wstring skin() const { return folder.file(L"test.skin"); }
-    void archive(const ZipWriter& zip) const { folder.write(L"test.skin", zip.bytes()); }
+    void archive(const std::string& bytes) const { folder.write(L"test.skin", bytes); }
     Picture load(const std::wstring& name, int scale = 1) const { return Picture(skin(), name, false, scale); }
     static std::uint32_t color_at(const Picture& picture, int x, int y) {
         return pixel_of(picture.rep()->display_image(), x, y);
@@ -94,7 +95,7 @@ protected:
 }
 
 TEST_F(ImageLoading, ArchiveGifWinsOverTheFolder) {
-    archive(ZipWriter().stored("t.skin", "x").stored("N.GIF", gif_file(TestImage(4, 3, red))));
+    archive(skin_sources::stored_zip({{"t.skin", "x"}, {"N.GIF", gif_file(TestImage(4, 3, red))}}));
     folder.write(L"n.png", png_file(TestImage(4, 3, 0xFF000000 | blue)));
     Picture picture = load(L"n");
     ASSERT_TRUE(picture.rep()->is_loaded());
@@ -104,7 +105,7 @@ TEST_F(ImageLoading, ArchiveGifWinsOverTheFolder) {
 }
 
 TEST_F(ImageLoading, ArchiveBmpThroughTheDecoder) {
-    archive(ZipWriter().stored("n.bmp", bmp_file(TestImage(5, 2, green).fill(0, 0, 1, 1, red))));
+    archive(skin_sources::stored_zip({{"n.bmp", bmp_file(TestImage(5, 2, green).fill(0, 0, 1, 1, red))}}));
     Picture picture = load(L"n");
     ASSERT_TRUE(picture.rep()->is_loaded());
     EXPECT_EQ(red, color_at(picture, 0, 0));
@@ -112,7 +113,7 @@ TEST_F(ImageLoading, ArchiveBmpThroughTheDecoder) {
 }
 
 TEST_F(ImageLoading, AnUndecodableArchiveEntryEndsTheSearch) {
-    archive(ZipWriter().stored("n.gif", "GIF89a broken"));
+    archive(skin_sources::stored_zip({{"n.gif", "GIF89a broken"}}));
     folder.write(L"n.png", png_file(TestImage(4, 3, 0xFF000000 | blue)));
     EXPECT_FALSE(load(L"n").rep()->is_loaded());
 }
@@ -172,7 +173,8 @@ TEST_F(ImageLoading, PngPixelsBecomeATopDownSectionInBlueGreenRedAlpha) {
 }
 
 TEST_F(ImageLoading, AScaleVariantIsUsedAsItIs) {
-    archive(ZipWriter().stored("n_x2.gif", gif_file(TestImage(8, 8, green))).stored("n.gif", gif_file(TestImage(4, 4, red))));
+    archive(skin_sources::stored_zip(
+        {{"n_x2.gif", gif_file(TestImage(8, 8, green))}, {"n.gif", gif_file(TestImage(4, 4, red))}}));
     Picture picture = load(L"n", 2);
     ASSERT_TRUE(picture.rep()->is_loaded());
     EXPECT_EQ(Point(8, 8), picture.rep()->display_size());
@@ -181,7 +183,7 @@ TEST_F(ImageLoading, AScaleVariantIsUsedAsItIs) {
 }
 
 TEST_F(ImageLoading, WithoutAVariantTheImageIsScaledAtLoad) {
-    archive(ZipWriter().stored("n.gif", gif_file(TestImage(4, 2, red).fill(2, 0, 4, 2, blue))));
+    archive(skin_sources::stored_zip({{"n.gif", gif_file(TestImage(4, 2, red).fill(2, 0, 4, 2, blue))}}));
     Picture picture = load(L"n", 2);
     ASSERT_TRUE(picture.rep()->is_loaded());
     EXPECT_EQ(Point(8, 4), picture.rep()->display_size());
@@ -234,7 +236,8 @@ TEST_F(ImageLoading, AMaskOfAnotherSizeIsDropped) {
 }
 
 TEST_F(ImageLoading, TheDecoderIsAskedForTheDepthOfEachStep) {
-    archive(ZipWriter().stored("n.gif", gif_file(TestImage(4, 4, red))).stored("n_8.gif", gif_file(TestImage(4, 4, white))));
+    archive(skin_sources::stored_zip(
+        {{"n.gif", gif_file(TestImage(4, 4, red))}, {"n_8.gif", gif_file(TestImage(4, 4, white))}}));
     folder.write(L"m.bmp", bmp_file(TestImage(4, 4, red)));
     folder.write(L"m_8.bmp", bmp_file(TestImage(4, 4, white)));
     TestCodecs codecs;
@@ -264,7 +267,7 @@ TEST_F(ImageLoading, TheDecoderIsAskedForTheDepthOfEachStep) {
 }
 
 TEST_F(ImageLoading, AFailingDecoderEndsTheSearchAtTheArchive) {
-    archive(ZipWriter().stored("n.bmp", bmp_file(TestImage(2, 2, red))));
+    archive(skin_sources::stored_zip({{"n.bmp", bmp_file(TestImage(2, 2, red))}}));
     folder.write(L"n.png", png_file(TestImage(2, 2, 0xFF000000 | blue)));
     TestCodecs codecs;
     codecs.answer = -1;
@@ -275,7 +278,7 @@ TEST_F(ImageLoading, AFailingDecoderEndsTheSearchAtTheArchive) {
 TEST_F(ImageLoading, SuccessWithoutABitmapFallsBackToTheRawBmpReader) {
     TestImage image(3, 2, red);
     image.at(2, 1) = blue;
-    archive(ZipWriter().stored("n.bmp", bmp_file(image)).stored("b.bmp", bmp_file(image).substr(0, 60)));
+    archive(skin_sources::stored_zip({{"n.bmp", bmp_file(image)}, {"b.bmp", bmp_file(image).substr(0, 60)}}));
     folder.write(L"b.png", png_file(TestImage(2, 2, 0xFF000000 | green)));
     TestCodecs codecs;
     codecs.answer = 0;
@@ -358,7 +361,7 @@ std::string indexed_bmp() {
 class RawBmp : public ::testing::Test {
 protected:
     HBITMAP read(const std::string& bmp) {
-        folder.write(L"a.skin", ZipWriter().stored("x.bmp", bmp).bytes());
+        folder.write(L"a.skin", skin_sources::stored_zip({{"x.bmp", bmp}}));
         liba::ZipFile archive(folder.file(L"a.skin"));
         HBITMAP bitmap = skinner::load_zipped_image(archive, L"X.BMP");
         if (bitmap) bitmaps.push_back(bitmap);

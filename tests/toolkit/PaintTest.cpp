@@ -7,8 +7,8 @@
 #include "skinner/Picture.h"
 #include "skinner/PictureRep.h"
 #include "skinner/RowTable.h"
+#include "support/SkinSources.h"
 #include "support/TempFolder.h"
-#include "support/ZipWriter.h"
 
 using skinner::Canvas;
 using skinner::Picture;
@@ -190,8 +190,8 @@ TEST_F(Painting, AnAlphaMapBlendsOverTheCanvas) {
     mask.at(1, 0) = 0x808080;
     mask.at(2, 0) = 0xFFFFFF;
     mask.at(3, 0) = 0x010101;
-    folder.write(L"test.skin", ZipWriter().stored("n.bmp", bmp_file(TestImage(4, 1, red | 0x80)))
-                                   .stored("n_8.bmp", bmp_file(mask)).bytes());
+    folder.write(L"test.skin",
+                 skin_sources::stored_zip({{"n.bmp", bmp_file(TestImage(4, 1, red | 0x80))}, {"n_8.bmp", bmp_file(mask)}}));
     surface.fill(0x000040);
     Picture picture = folder_picture(L"n");
     ASSERT_TRUE(picture.rep()->alpha());
@@ -210,8 +210,8 @@ TEST_F(Painting, AnAlphaMapBlendsOverTheCanvas) {
 
 TEST_F(Painting, DrawingKeepsToTheCanvasClip) {
     folder.write(L"n.bmp", bmp_file(TestImage(8, 8, red)));
-    folder.write(L"test.skin", ZipWriter().stored("a.bmp", bmp_file(TestImage(8, 8, red)))
-                                   .stored("a_8.bmp", bmp_file(TestImage(8, 8, white))).bytes());
+    folder.write(L"test.skin", skin_sources::stored_zip({{"a.bmp", bmp_file(TestImage(8, 8, red))},
+                                                         {"a_8.bmp", bmp_file(TestImage(8, 8, white))}}));
     for (const wchar_t* name : {L"n", L"a"}) {
         surface.fill(background);
         Picture picture = folder_picture(name);

@@ -3,6 +3,7 @@
 #include "skinner/PictureRep.h"
 #include "skinner/Platform.h"
 #include "skinner/Properties.h"
+#include "support/BmpFile.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"
 #include "support/TempFolder.h"
@@ -107,13 +108,17 @@ TEST_F(PropertiesFixture, CheckedSkinReplacesOnlyWhenWhole) {
         {"lacks a style", "kind k\nform Main\ncontrol Ok Auto.Button\nend\nend\n", false, false},
         {"no variant fits", "kind k\nform Main\npoint Size 999 999\ncontrol Ok K\nend\nend\nstyle Auto.Button\nend\n", false, false},
     };
+    Properties::set_form_reloader(&count_reload);
     for (const auto& c : cases) {
         Properties properties(skin(scaled_skin, L"current.skin"), get_screen_size());
         std::wstring path = c.garbage ? folder.file(L"nothing.skin") : skin(c.source, L"candidate.skin");
+        reloads = 0;
         EXPECT_EQ(properties.load_checked_skin(path, get_screen_size(), needed), c.accepted) << c.name;
         EXPECT_EQ(properties.skin().path(), c.accepted ? path : folder.file(L"current.skin")) << c.name;
         EXPECT_TRUE(properties.skin().valid()) << c.name;
+        EXPECT_EQ(reloads, c.accepted ? 1 : 0) << c.name << ": only a replacement rebuilds the forms";
     }
+    Properties::set_form_reloader(nullptr);
 }
 
 TEST_F(PropertiesFixture, CheckVersion) {
@@ -182,10 +187,10 @@ TEST_F(PropertiesFixture, PicturesAndFontsComeFromTheTables) {
 }
 
 TEST_F(PropertiesFixture, OneMissingImageMakesTheSkinInvalid) {
-    folder.write(L"back.bmp", skin_sources::bmp(16, 16, 0x336699));
+    folder.write(L"back.bmp", bmp_file(TestImage(16, 16, 0x336699)));
     std::wstring path = skin(skin_sources::source("good.txt"));
     EXPECT_FALSE(PropertiesImpl(path, get_screen_size()).valid());
-    folder.write(L"button.bmp", skin_sources::bmp(32, 16, 0xCC0000));
+    folder.write(L"button.bmp", bmp_file(TestImage(32, 16, 0xCC0000)));
     EXPECT_TRUE(PropertiesImpl(path, get_screen_size()).valid()) << "images beside the skin serve too";
 
     Properties properties(skin(scaled_skin, L"current.skin"), get_screen_size());

@@ -42,11 +42,9 @@ TEST_F(SkinFiles, ArchiveAndBareFileGiveTheSameDescription) {
 
 TEST_F(SkinFiles, TheFirstEntryWithTheSkinExtensionIsTheDescription) {
     std::string other = skin_sources::as_string(skin_sources::compile("kind Other\n"));
-    std::wstring path = write(L"entries.skin", ZipWriter()
-                                                   .stored("readme.txt", "not a skin")
-                                                   .stored("Folder/Main.SKIN", description)
-                                                   .stored("second.skin", other)
-                                                   .bytes());
+    std::wstring path = write(L"entries.skin", skin_sources::stored_zip({{"readme.txt", "not a skin"},
+                                                                         {"Folder/Main.SKIN", description},
+                                                                         {"second.skin", other}}));
     SkinHeader header;
     ASSERT_TRUE(read_skin_header(path, header));
     EXPECT_EQ(header.kind(), L"Telvaro_2.0");
@@ -61,7 +59,7 @@ TEST_F(SkinFiles, UnreadableDescriptionsAreInvalid) {
         // The scan stops at a compressed entry: the file is read plainly and
         // its zip header is no skin header.
         {"behind a compressed entry", ZipWriter().deflated("a.bin", "xyz", 10).stored("skin.skin", description).bytes()},
-        {"an archive without a description", ZipWriter().stored("back.bmp", "BM").bytes()},
+        {"an archive without a description", skin_sources::stored_zip({{"back.bmp", "BM"}})},
         {"a truncated bare file", description.substr(0, description.size() - 1)},
         {"a truncated header", description.substr(0, 539)},
         {"an empty file", ""},
@@ -77,7 +75,7 @@ TEST_F(SkinFiles, UnreadableDescriptionsAreInvalid) {
 
 TEST_F(SkinFiles, HeaderReadDoesNotFallBackFromAShortEntry) {
     // The entry holds only the start of a description.
-    std::wstring path = write(L"short.skin", ZipWriter().stored("a.skin", description.substr(0, 100)).bytes());
+    std::wstring path = write(L"short.skin", skin_sources::stored_zip({{"a.skin", description.substr(0, 100)}}));
     SkinHeader header;
     EXPECT_FALSE(read_skin_header(path, header));
     EXPECT_FALSE(load_skin_data(path).valid());

@@ -53,6 +53,9 @@ TEST(SkinWriter, ReportsWhatTheFormatCannotHold) {
         {"second screen of 0 x 0", "screen 240 320\nscreen 0 0\n", 0, false, "only as the first entry"},
         {"unknown statement", "form F\nwidth 3\nend\n", 2, true, "unknown statement"},
         {"no end", "form F\n", 1, true, "without \"end\""},
+        {"style without end", "form F\nend\nstyle S\nint A 1\n", 3, true, "style without \"end\""},
+        {"short \\u", "style S\nstring T \"\\u41\"\nend\n", 2, true, "four hexadecimal digits"},
+        {"\\u of no digits", "style S\nstring T \"\\u+041\"\nend\n", 2, true, "four hexadecimal digits"},
         {"stray end", "end\n", 1, true, "without a section"},
         {"control outside a form", "style S\ncontrol C K\nend\n", 2, true, "inside a form"},
         {"property outside a section", "int A 1\n", 1, true, "inside a form"},
@@ -82,6 +85,14 @@ TEST(SkinWriter, QuotedTextRoundTrips) {
     std::wstring text;
     ASSERT_TRUE(skin.read_string(skin.find_tree_node(skin.kinds_root(), L"S"), L"T", text));
     EXPECT_EQ(text, L"tab\tquote\" back\\ \u00E9\u2026 \u00E9");
+}
+
+TEST(SkinWriter, OnlyControlsWithAKindAreListedForCreation) {
+    skinner::SkinData skin(skin_sources::compile("form F\ncontrol Plain\nend\ncontrol Ok Auto.Button\nend\nend\n"));
+    std::uint32_t form = skin.find_tree_node(skin.forms_root(), L"F");
+    ASSERT_EQ(skin.control_count(form), 1u);
+    EXPECT_EQ(skin.control(form, 0), std::make_pair(std::wstring(L"Ok"), std::wstring(L"Auto.Button")));
+    EXPECT_NE(skin.find_tree_node(skin.controls_root(form), L"Plain"), 0u) << "its section is there";
 }
 
 // The archive holds the description first, then the GIF and BMP images of
@@ -114,6 +125,17 @@ TEST(SkinWriter, ArchivePacksTheImagesOfItsPictures) {
     EXPECT_NE(warnings.find("icon.png: PNG and JPG images are read from the skin's folder"), std::string::npos) << warnings;
     EXPECT_NE(warnings.find("picture \"lost\" has no image"), std::string::npos) << warnings;
     EXPECT_EQ(warnings.find("\"back\" has no image"), std::string::npos) << warnings;
+}
+
+TEST(SkinWriter, ABareDescriptionHoldsNoImages) {
+    TempFolder folder;
+    folder.write(L"back.bmp", "image bytes");
+    skinwriter::SkinBuild build = skin_sources::build("form F\npicture A back 0 0 0 0 1 1 1 1\nend\n", folder.path(), true);
+    ASSERT_TRUE(build.ok());
+    EXPECT_EQ(build.file, build.skin.bytes);
+    std::string warnings;
+    for (const auto& d : build.diagnostics) warnings += d.message + "\n";
+    EXPECT_NE(warnings.find("back.bmp: a bare description holds no images"), std::string::npos) << warnings;
 }
 
 TEST(SkinWriter, PictureNamesMustBePlainFileNames) {

@@ -6,45 +6,8 @@
 #include <stdexcept>
 
 #include "os/ComInit.h"
-#include "support/ZipWriter.h"
 
 using Microsoft::WRL::ComPtr;
-
-TestImage& TestImage::fill(int x0, int y0, int x1, int y1, std::uint32_t color) {
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) at(x, y) = color;
-    return *this;
-}
-
-std::string bmp_file(const TestImage& image, int bits) {
-    const int stride = (bits * image.width + 31) / 32 * 4;
-    std::string pixels;
-    for (int y = image.height - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < image.width; ++x) {
-            std::uint32_t p = image.pixels[std::size_t(y) * image.width + x];
-            for (int byte = 0; byte < bits / 8; ++byte) row += static_cast<char>(p >> (8 * byte));
-        }
-        row.resize(stride, '\0');
-        pixels += row;
-    }
-    std::string out = "BM";
-    ZipWriter::u32(out, static_cast<std::uint32_t>(54 + pixels.size()));
-    ZipWriter::u32(out, 0);
-    ZipWriter::u32(out, 54);
-    ZipWriter::u32(out, 40);
-    ZipWriter::u32(out, static_cast<std::uint32_t>(image.width));
-    ZipWriter::u32(out, static_cast<std::uint32_t>(image.height));
-    ZipWriter::u16(out, 1);
-    ZipWriter::u16(out, static_cast<std::uint16_t>(bits));
-    ZipWriter::u32(out, 0);  // BI_RGB
-    ZipWriter::u32(out, static_cast<std::uint32_t>(pixels.size()));
-    ZipWriter::u32(out, 2835);
-    ZipWriter::u32(out, 2835);
-    ZipWriter::u32(out, 0);
-    ZipWriter::u32(out, 0);
-    return out + pixels;
-}
 
 namespace {
 
@@ -123,39 +86,29 @@ std::string gif_file(const TestImage& image) {
     return encode(GUID_ContainerFormatGif, GUID_WICPixelFormat8bppIndexed, image);
 }
 
-TestSurface::TestSurface(int width, int height, std::uint32_t color) : width_(width), height_(height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap_) throw std::runtime_error("no test surface");
-    bits_ = static_cast<std::uint32_t*>(bits);
+TestSurface::TestSurface(int width, int height, std::uint32_t color) : surface_(skinner::Point(width, height)) {
+    if (!surface_.bitmap()) throw std::runtime_error("no test surface");
     dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
+    previous_ = SelectObject(dc_, surface_.bitmap());
     fill(color);
 }
 
 TestSurface::~TestSurface() {
     SelectObject(dc_, previous_);
     DeleteDC(dc_);
-    DeleteObject(bitmap_);
 }
 
 std::uint32_t TestSurface::word(int x, int y) const {
     GdiFlush();
-    return bits_[std::size_t(y) * width_ + x];
+    return surface_.row(y)[x];
 }
 
 std::uint32_t TestSurface::pixel(int x, int y) const { return word(x, y) & 0xFFFFFF; }
 
 void TestSurface::fill(std::uint32_t color) {
     GdiFlush();
-    for (std::size_t i = 0; i < std::size_t(width_) * height_; ++i) bits_[i] = color;
+    for (int y = 0; y < surface_.size().y; ++y)
+        for (int x = 0; x < surface_.size().x; ++x) surface_.row(y)[x] = color;
 }
 
 int TestSurface::count_not(std::uint32_t color, int x0, int y0, int x1, int y1) const {

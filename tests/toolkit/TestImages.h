@@ -6,20 +6,9 @@
 #include <string>
 #include <vector>
 
-// Test images in flat colours: pixels 0xAARRGGBB, top row first.
-struct TestImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+#include "skinner/DibSurface.h"
+#include "support/BmpFile.h"
 
-    TestImage(int w, int h, std::uint32_t color) : width(w), height(h), pixels(std::size_t(w) * h, color) {}
-    std::uint32_t& at(int x, int y) { return pixels[std::size_t(y) * width + x]; }
-    // Fills [x0, x1) x [y0, y1).
-    TestImage& fill(int x0, int y0, int x1, int y1, std::uint32_t color);
-};
-
-// A BMP file written by hand: 24 bits bottom-up, or 32 bits with alpha.
-std::string bmp_file(const TestImage& image, int bits = 24);
 // Through the platform's encoders: PNG keeps alpha, JPG is lossy, GIF takes
 // at most 256 colours.
 std::string png_file(const TestImage& image);
@@ -43,10 +32,7 @@ public:
     int count_not(std::uint32_t color, int x0, int y0, int x1, int y1) const;
 
 private:
-    int width_;
-    int height_;
-    std::uint32_t* bits_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
+    skinner::DibSurface surface_;
     HDC dc_ = nullptr;
     HGDIOBJ previous_ = nullptr;
 };

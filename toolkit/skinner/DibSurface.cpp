@@ -26,17 +26,32 @@ DibSurface::DibSurface(const Picture& picture, const Point& size) : size_(size) 
     if (section_) render(picture);
 }
 
-void DibSurface::create() {
+HBITMAP create_section(const BITMAPINFO& info, void*& bits) {
+    bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) return bitmap;
+    if (bitmap) DeleteObject(bitmap);
+    bits = nullptr;
+    return nullptr;
+}
+
+HBITMAP create_top_down_section(const Point& size, int bits_per_pixel, void*& bits) {
+    bits = nullptr;
+    if (size.x <= 0 || size.y <= 0) return nullptr;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size_.x;
-    info.bmiHeader.biHeight = -size_.y;
+    info.bmiHeader.biWidth = size.x;
+    info.bmiHeader.biHeight = -size.y;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bits_per_pixel);
     info.bmiHeader.biCompression = BI_RGB;
+    return create_section(info, bits);
+}
+
+void DibSurface::create() {
     void* bits = nullptr;
-    if (size_.x > 0 && size_.y > 0) section_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!section_ || !bits) {
+    section_ = create_top_down_section(size_, 32, bits);
+    if (!section_) {
         release();
         return;
     }

@@ -13,6 +13,12 @@ namespace skinner {
 class Canvas;
 class Picture;
 
+// A device-independent section and its pixels; null, with bits null, when
+// either cannot be made.
+HBITMAP create_section(const BITMAPINFO& info, void*& bits);
+// The same, top-down, of 24 or 32 bits per pixel.
+HBITMAP create_top_down_section(const Point& size, int bits_per_pixel, void*& bits);
+
 // A 32-bit top-down device-independent bitmap: blue in the lowest byte of
 // each pixel, then green, red and alpha.
 class DibSurface : liba::Nocopy {

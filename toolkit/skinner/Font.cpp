@@ -1,5 +1,7 @@
 #include "skinner/Font.h"
 
+#include <cstdint>
+
 #include "liba/Text.h"
 #include "os/Log.h"
 #include "skinner/Canvas.h"
@@ -39,7 +41,8 @@ void draw_text(Canvas& canvas, const FontRep* rep, const Color& color, const std
 
 FontRep::FontRep(const FontDesc& desc) {
     LOGFONTW log_font = {};
-    log_font.lfHeight = -(design_dpi * desc.size() * desc.scale()) / points_per_inch;
+    // A skin may give any size: 64 bits, so that the product cannot overflow.
+    log_font.lfHeight = static_cast<LONG>(-(std::int64_t(design_dpi) * desc.size() * desc.scale()) / points_per_inch);
     log_font.lfWeight = desc.bold() ? FW_BOLD : FW_NORMAL;
     log_font.lfItalic = desc.italic();
     log_font.lfUnderline = desc.underline();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "os/ComInit.h"
+#include "skinner/DibSurface.h"
 
 namespace skinner {
 
@@ -103,15 +104,8 @@ public:
             height > static_cast<UINT>(request.max_height)) {
             return E_FAIL;
         }
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = static_cast<LONG>(width);
-        info.bmiHeader.biHeight = -static_cast<LONG>(height);
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = static_cast<WORD>(depth);
-        info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(request.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP bitmap = create_top_down_section(Point(static_cast<int>(width), static_cast<int>(height)), depth, bits);
         if (!bitmap) return E_OUTOFMEMORY;
         UINT stride = (depth * width + 31) / 32 * 4;
         if (FAILED(source->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)))) {

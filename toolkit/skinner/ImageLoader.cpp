@@ -7,6 +7,7 @@
 #include "os/File.h"
 #include "os/Log.h"
 #include "os/Path.h"
+#include "skinner/DibSurface.h"
 #include "skinner/ScreenDC.h"
 
 using liba::operator<<;
@@ -71,16 +72,6 @@ HBITMAP decode_image_file(const std::wstring& path, int depth) {
     return bitmap;
 }
 
-HBITMAP make_section(const BITMAPINFO& info, void*& bits) {
-    bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && !bits) {
-        DeleteObject(bitmap);
-        return nullptr;
-    }
-    return bitmap;
-}
-
 // False only when the file could not be read whole; a missing file or one
 // that does not decode gives true without a bitmap.
 bool decode_png_file(const std::wstring& file_name, const std::wstring& folder, HBITMAP& bitmap) {
@@ -95,15 +86,8 @@ bool decode_png_file(const std::wstring& file_name, const std::wstring& folder, 
     if (width <= 0 || height <= 0 || width > max_image_side || height > max_image_side) return true;
     if (std::uint64_t(width) * std::uint64_t(height) * 4 > INT32_MAX) return true;
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP section = make_section(info, bits);
+    HBITMAP section = create_top_down_section(Point(width, height), 32, bits);
     if (!section) return true;
     if (!copy_png_pixels(*image, static_cast<unsigned char*>(bits))) {
         DeleteObject(section);
@@ -164,7 +148,7 @@ HBITMAP load_zipped_image(liba::ZipFile& archive, const std::wstring& entry) {
     if (archive.skip(offset - table_end) != offset - table_end) return nullptr;
 
     void* pixels = nullptr;
-    HBITMAP bitmap = make_section(info, pixels);
+    HBITMAP bitmap = create_section(info, pixels);
     if (!bitmap) return nullptr;
     DIBSECTION section;
     const bool sizes_match = GetObjectW(bitmap, sizeof section, &section) == sizeof section &&

@@ -1,5 +1,7 @@
 #include "skinner/Properties.h"
 
+#include <cstdint>
+
 #include "liba/Text.h"
 #include "os/Log.h"
 #include "skinner/SkinFile.h"
@@ -91,7 +93,8 @@ int Properties::get_metric(const std::wstring& form, const std::wstring& control
                            int default_value) {
     int value = 0;
     if (!skin_->read_int(skin_->find_node(form, control), name, value)) return default_value;
-    return value * skin_->scale();
+    // Any 32-bit value may stand in a skin: the product wraps, it does not overflow.
+    return static_cast<int>(std::int64_t(value) * skin_->scale());
 }
 
 int Properties::get_int(const std::wstring& form, const std::wstring& control, const std::wstring& name,

@@ -34,7 +34,7 @@ void log_record_sizes() {
 
 bool devices_match(const std::wstring& devices) { return devices_match(devices, static_capability_is_smartphone()); }
 
-PropertiesImpl::PropertiesImpl() = default;
+PropertiesImpl::PropertiesImpl() { log_record_sizes(); }
 
 PropertiesImpl::PropertiesImpl(const std::wstring& path, const Point& screen) : screen_(screen), path_(path) {
     log_record_sizes();
@@ -75,9 +75,10 @@ bool PropertiesImpl::match_header(const SkinHeader& header, const std::wstring& 
 }
 
 // The widest variant that fits its area wins, then the tallest; of equal
-// sizes the one met last in pre-order.
-void PropertiesImpl::choose_variant(const std::wstring& form) {
-    variants_log_.clear();
+// sizes the one met last in pre-order. The log is written only for the
+// no-form report: node names may be long and many.
+SkinNode PropertiesImpl::choose_variant(const std::wstring& form, std::wstring* log) const {
+    SkinNode chosen = 0;
     Point best;
     std::vector<SkinNode> pending;
     if (SkinNode root = data_.forms_root()) pending.push_back(root);
@@ -87,9 +88,8 @@ void PropertiesImpl::choose_variant(const std::wstring& form) {
         if (SkinNode right = data_.right(node)) pending.push_back(right);
         if (SkinNode left = data_.left(node)) pending.push_back(left);
 
-        std::wstring name = data_.node_name(node);
         if (!data_.node_name_starts_with(node, form)) {
-            variants_log_ << L"-" << name << L"\n";
+            if (log) *log << L"-" << data_.node_name(node) << L"\n";
             continue;
         }
         Point size;
@@ -98,18 +98,21 @@ void PropertiesImpl::choose_variant(const std::wstring& form) {
         read_point(node, L"Size", size);
         read_string(node, L"Devices", devices);
         read_int(node, L"Fullscreen", fullscreen);
-        variants_log_ << L"+" << name << L" Size=" << size.x << L" " << size.y << L" Devices=" << devices;
+        if (log) {
+            *log << L"+" << data_.node_name(node) << L" Size=" << size.x << L" " << size.y << L" Devices=" << devices;
+        }
         const Point& area = fullscreen ? screen_ : work_area_;
         if (devices_match(devices)) {
-            variants_log_ << L" good_for_device";
+            if (log) *log << L" good_for_device";
             bool fits = size.x <= area.x && size.y <= area.y;
             if (fits && (size.x > best.x || (size.x == best.x && size.y >= best.y))) {
-                form_node_ = node;
+                chosen = node;
                 best = size;
             }
         }
-        variants_log_ << L"\n";
+        if (log) *log << L"\n";
     }
+    return chosen;
 }
 
 bool PropertiesImpl::find_form(const std::wstring& form) {
@@ -119,7 +122,7 @@ bool PropertiesImpl::find_form(const std::wstring& form) {
     control_node_ = 0;
     control_name_.clear();
     if (form.empty() || !valid_) return false;
-    choose_variant(form);
+    form_node_ = choose_variant(form, nullptr);
     if (form_node_) form_name_ = form;
     return form_node_ != 0;
 }
@@ -221,7 +224,8 @@ void PropertiesImpl::report_no_kind(const std::wstring& kind) const {
 
 void PropertiesImpl::report_no_form(const std::wstring& form) const {
     std::wstring message = L"Skin file {" + path_ + L"} has no form {" + form + L"} for workarea_size=";
-    message << work_area_.x << L" " << work_area_.y << L". list of all forms:\n" << variants_log_;
+    message << work_area_.x << L" " << work_area_.y << L". list of all forms:\n";
+    if (!form.empty()) choose_variant(form, &message);
     liba::gluck(L"report_no_form", message);
 }
 

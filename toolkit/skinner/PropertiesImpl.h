@@ -66,7 +66,7 @@ public:
 private:
     SkinNode find_control(const std::wstring& form, const std::wstring& control);
     SkinNode find_kind(const std::wstring& kind);
-    void choose_variant(const std::wstring& form);
+    SkinNode choose_variant(const std::wstring& form, std::wstring* log) const;
     bool load_tables();
 
     [[noreturn]] void report_no_skin() const;
@@ -88,7 +88,6 @@ private:
     std::wstring kind_name_;
     std::wstring path_;
     int scale_ = 1;
-    std::wstring variants_log_;
 };
 
 // The devices string allows this device (the Smartphone test).

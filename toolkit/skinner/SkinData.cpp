@@ -10,7 +10,7 @@ using namespace skin_format;
 // arithmetic before it reads, so no offset or count can reach past the data.
 class SkinChecker {
 public:
-    explicit SkinChecker(SkinData& skin) : skin_(skin), size_(skin.bytes_.size()) {}
+    explicit SkinChecker(SkinData& skin) : skin_(skin), size_(skin.bytes_.size()) { find_string_ends(); }
 
     bool run() {
         const SkinHeader& header = skin_.header_;
@@ -27,22 +27,26 @@ private:
     }
     bool within(std::uint64_t offset, std::uint64_t length) const { return offset <= size_ && length <= size_ - offset; }
 
+    // Where the string at each offset ends, found in one pass from the back:
+    // many names that start inside one long run of units cost no more than
+    // the run itself.
+    void find_string_ends() {
+        string_ends_.assign(size_ + 2, 0);
+        for (std::uint64_t at = size_; at-- > 0;) {
+            if (!within(at, 2)) continue;
+            const bool last_unit = get_u16(skin_.data() + at) == 0;
+            string_ends_[at] = last_unit ? static_cast<std::uint32_t>(at + 2) : string_ends_[at + 2];
+        }
+    }
+
     // A string ends with its 0 unit inside the data.
     bool string(std::uint32_t offset, std::uint32_t& end, const wchar_t* what) {
-        for (std::uint64_t at = offset; within(at, 2); at += 2) {
-            if (get_u16(skin_.data() + at) == 0) {
-                end = static_cast<std::uint32_t>(at + 2);
-                return true;
-            }
-        }
-        return fail(std::wstring(what) + L" does not end within the data", offset);
+        end = offset < size_ ? string_ends_[offset] : 0;
+        return end || fail(std::wstring(what) + L" does not end within the data", offset);
     }
     bool string(std::uint32_t offset, const wchar_t* what) {
-        if (checked_strings_.count(offset)) return true;
         std::uint32_t end = 0;
-        if (!string(offset, end, what)) return false;
-        checked_strings_.insert(offset);
-        return true;
+        return string(offset, end, what);
     }
 
     bool string_list(const SkinHeader& header) {
@@ -132,7 +136,7 @@ private:
 
     SkinData& skin_;
     std::uint64_t size_;
-    std::unordered_set<std::uint32_t> checked_strings_;
+    std::vector<std::uint32_t> string_ends_;  // 0: no end within the data
     std::unordered_set<std::uint32_t> seen_nodes_;
 };
 
@@ -247,35 +251,31 @@ PictureRecord SkinData::picture_value(std::uint32_t record) const {
 }
 std::uint32_t SkinData::font_value(std::uint32_t record) const { return u32(record + skin_format::font_index); }
 
-bool SkinData::read_int(std::uint32_t node, const std::wstring& name, std::int32_t& value) const {
-    std::uint32_t at = find_record(node, integer_records, name);
-    if (at) value = int_value(at);
+template <class Value>
+bool SkinData::read(std::uint32_t node, RecordType type, const std::wstring& name, Value& value,
+                    Value (SkinData::*get)(std::uint32_t) const) const {
+    std::uint32_t at = find_record(node, type, name);
+    if (at) value = (this->*get)(at);
     return at != 0;
+}
+
+bool SkinData::read_int(std::uint32_t node, const std::wstring& name, std::int32_t& value) const {
+    return read(node, integer_records, name, value, &SkinData::int_value);
 }
 bool SkinData::read_point(std::uint32_t node, const std::wstring& name, Point& value) const {
-    std::uint32_t at = find_record(node, point_records, name);
-    if (at) value = point_value(at);
-    return at != 0;
+    return read(node, point_records, name, value, &SkinData::point_value);
 }
 bool SkinData::read_string(std::uint32_t node, const std::wstring& name, std::wstring& value) const {
-    std::uint32_t at = find_record(node, string_records, name);
-    if (at) value = string_value(at);
-    return at != 0;
+    return read(node, string_records, name, value, &SkinData::string_value);
 }
 bool SkinData::read_color(std::uint32_t node, const std::wstring& name, Color& value) const {
-    std::uint32_t at = find_record(node, color_records, name);
-    if (at) value = color_value(at);
-    return at != 0;
+    return read(node, color_records, name, value, &SkinData::color_value);
 }
 bool SkinData::read_picture(std::uint32_t node, const std::wstring& name, PictureRecord& value) const {
-    std::uint32_t at = find_record(node, picture_records, name);
-    if (at) value = picture_value(at);
-    return at != 0;
+    return read(node, picture_records, name, value, &SkinData::picture_value);
 }
 bool SkinData::read_font(std::uint32_t node, const std::wstring& name, std::uint32_t& index) const {
-    std::uint32_t at = find_record(node, font_records, name);
-    if (at) index = font_value(at);
-    return at != 0;
+    return read(node, font_records, name, index, &SkinData::font_value);
 }
 
 }

@@ -92,6 +92,10 @@ private:
     // Negative when the key sorts before the stored name (ordinal order of
     // unsigned 16-bit units), 0 when equal.
     int compare_name(const std::wstring& key, std::uint32_t offset) const;
+    // The record's value through get, when the node has the record.
+    template <class Value>
+    bool read(std::uint32_t node, skin_format::RecordType type, const std::wstring& name, Value& value,
+              Value (SkinData::*get)(std::uint32_t) const) const;
 
     std::vector<unsigned char> bytes_;
     SkinHeader header_;

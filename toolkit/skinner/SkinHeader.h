@@ -28,8 +28,6 @@ public:
     std::uint32_t screen_width(unsigned entry) const;
     std::uint32_t screen_height(unsigned entry) const;
 
-    const unsigned char* bytes() const { return bytes_; }
-
 private:
     std::uint32_t u32(std::uint32_t offset) const { return skin_format::get_u32(bytes_ + offset); }
     bool check_name(std::uint32_t offset) const;

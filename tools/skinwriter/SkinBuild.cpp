@@ -7,29 +7,24 @@
 
 #include "Utf8.h"
 #include "ZipArchive.h"
+#include "os/Path.h"
+#include "skinner/ImageLoader.h"
 
 namespace skinwriter {
 
 namespace {
 
-std::wstring lower(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    }
-    return text;
-}
-
 // The names the loader tries for one picture: itself, its masks, its
 // pre-scaled variants and their masks.
 bool belongs_to(const std::wstring& stem, const std::wstring& picture, bool& plain) {
-    std::wstring base = lower(picture);
+    std::wstring base = os::to_lower(picture);
     std::vector<std::wstring> names;
     for (const std::wstring& variant : {base, base + L"_x2", base + L"_x3", base + L"_x4"}) {
         names.push_back(variant);
         names.push_back(variant + L"_1");
         names.push_back(variant + L"_8");
     }
-    std::wstring name = lower(stem);
+    std::wstring name = os::to_lower(stem);
     plain = name == base || name == base + L"_x2" || name == base + L"_x3" || name == base + L"_x4";
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -45,7 +40,7 @@ std::vector<ImageFile> list_images(const std::filesystem::path& folder) {
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
-        std::wstring extension = lower(it->path().extension().wstring());
+        std::wstring extension = os::to_lower(it->path().extension().wstring());
         if (extension == L".gif" || extension == L".bmp" || extension == L".png" || extension == L".jpg")
             files.push_back({it->path(), it->path().stem().wstring(), extension});
     }
@@ -57,7 +52,7 @@ void gather_images(SkinBuild& build, const std::filesystem::path& folder, ZipArc
     std::vector<ImageFile> files = list_images(folder);
     for (const std::wstring& picture : build.skin.pictures) {
         std::string name = "picture \"" + to_utf8(picture) + "\"";
-        if (picture.empty() || picture.find_first_of(L"\\/:") != std::wstring::npos || picture.find(L"..") != std::wstring::npos) {
+        if (picture.empty() || !skinner::is_safe_picture_name(picture)) {
             build.diagnostics.push_back({0, false, name + ": a picture name is a plain file name; the skin will not load"});
             continue;
         }

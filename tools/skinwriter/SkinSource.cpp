@@ -50,6 +50,7 @@ public:
             start = end + 1;
         }
         if (form_) error("form without \"end\"", form_->line);
+        if (style_) error("style without \"end\"", style_->line);
         return std::move(source_);
     }
 
@@ -84,12 +85,12 @@ private:
                 case 'n': token.text += '\n'; break;
                 case 't': token.text += '\t'; break;
                 case 'u': {
-                    unsigned value = 0;
-                    if (i + 4 >= line.size() + 0 || std::sscanf(line.substr(i + 1, 4).c_str(), "%4x", &value) != 1) {
+                    const std::string digits = line.substr(i + 1, 4);
+                    if (digits.size() != 4 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
                         error("\\u needs four hexadecimal digits");
                         return false;
                     }
-                    token.text += to_utf8(std::wstring(1, static_cast<wchar_t>(value)));
+                    token.text += to_utf8(std::wstring(1, static_cast<wchar_t>(std::stoul(digits, nullptr, 16))));
                     i += 4;
                     break;
                 }

@@ -13,7 +13,9 @@
 //   screen 240 320              up to 32 screen sizes; none: any screen
 //   form MainSmall              a form variant, until its "end"
 //     point Size 240 266        a property: type, name, value
-//     control Ok Auto.Button    a control (id and kind), until its "end"
+//     control Ok Auto.Button    a control (id and kind), until its "end";
+//                               without a kind it has a section but is not
+//                               in the form's list of controls to create
 //       string Text "MenuOk"
 //     end
 //   end
