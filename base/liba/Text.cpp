@@ -175,7 +175,10 @@ std::wstring widen(const char* first, const char* last) {
 std::wstring widen(const std::string& text) { return widen(text.data(), text.data() + text.size()); }
 
 bool read_text(ResourceReader& reader, std::string& narrow, std::wstring& wide, unsigned max_bytes) {
-    unsigned available = reader.size() - reader.tell();
+    // A reader positioned past its end has nothing left, not 4 GiB.
+    const unsigned size = reader.size();
+    const unsigned position = reader.tell();
+    unsigned available = position < size ? size - position : 0;
     unsigned n = max_bytes < available ? max_bytes : available;
     if (n % 2 != 0 || n < 2) {
         ScopedArray<char> bytes(n ? n : 1);

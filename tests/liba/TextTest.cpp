@@ -195,6 +195,16 @@ TEST(ReadText, ReadsFromTheCurrentPositionAndHonoursTheMaximum) {
     EXPECT_EQ(wide, L"");
 }
 
+TEST(ReadText, AReaderPastItsEndHasNoTextLeft) {
+    // An archive entry may be positioned behind its end.
+    class PastTheEnd : public MemoryReader {
+    public:
+        using MemoryReader::MemoryReader;
+        unsigned tell() override { return 10; }
+    } reader("abc");
+    EXPECT_EQ(liba::read_text_wide(reader, 2147483647u), L"");
+}
+
 TEST(ReadText, ReportsUtf16ButFillsNothingOnAShortRead) {
     // A reader whose size promises more than it delivers.
     class ShortReader : public MemoryReader {
