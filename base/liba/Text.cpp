@@ -25,8 +25,11 @@ std::wstring format(const char* pattern, Value value) {
     char buffer[64];
     int n = std::snprintf(buffer, sizeof buffer, pattern, value);
     if (n < 0) return std::wstring();
-    if (n >= static_cast<int>(sizeof buffer)) n = sizeof buffer - 1;
-    return widen(buffer, buffer + n);
+    if (n < static_cast<int>(sizeof buffer)) return widen(buffer, buffer + n);
+    // "%f" of a large double runs to hundreds of digits.
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern, value);
+    return widen(text.data(), text.data() + n);
 }
 
 const wchar_t* end_of(const wchar_t* text) {
