@@ -32,12 +32,6 @@ std::wstring format(const char* pattern, Value value) {
     return widen(text.data(), text.data() + n);
 }
 
-const wchar_t* end_of(const wchar_t* text) {
-    const wchar_t* p = text;
-    while (*p) ++p;
-    return p;
-}
-
 TextOStream<wchar_t>& put(TextOStream<wchar_t>& out, const std::wstring& text) {
     out.write(text.data(), text.data() + text.size());
     return out;
@@ -46,7 +40,7 @@ TextOStream<wchar_t>& put(TextOStream<wchar_t>& out, const std::wstring& text) {
 }
 
 TextOStream<wchar_t>& operator<<(TextOStream<wchar_t>& out, const wchar_t* text) {
-    out.write(text, end_of(text));
+    out.write(text, text + std::char_traits<wchar_t>::length(text));
     return out;
 }
 TextOStream<wchar_t>& operator<<(TextOStream<wchar_t>& out, const std::wstring& text) { return put(out, text); }
