@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cwctype>
+#include <string_view>
 
 #include "liba/ScopedArray.h"
 #include "liba/Stream.h"
@@ -12,12 +13,12 @@ namespace {
 
 struct BoolName {
     bool value;
-    const char* name;
+    std::wstring_view name;
 };
 
 const BoolName bool_names[] = {
-    {true, "true"}, {false, "false"}, {true, "True"}, {false, "False"},
-    {true, "TRUE"}, {false, "FALSE"}, {true, "1"},    {false, "0"},
+    {true, L"true"}, {false, L"false"}, {true, L"True"}, {false, L"False"},
+    {true, L"TRUE"}, {false, L"FALSE"}, {true, L"1"},    {false, L"0"},
 };
 
 template <class Value>
@@ -78,7 +79,7 @@ bool to_text(int value, std::wstring& out) {
 bool to_text(bool value, std::wstring& out) {
     for (const BoolName& row : bool_names) {
         if (row.value == value) {
-            out = widen(row.name, row.name + std::char_traits<char>::length(row.name));
+            out = row.name;
             return true;
         }
     }
@@ -95,13 +96,9 @@ bool from_text(const std::wstring& text, bool& value) {
 }
 
 bool from_text(bool& value, const wchar_t* first, const wchar_t* last) {
+    const std::wstring_view text(first, static_cast<std::size_t>(last - first));
     for (const BoolName& row : bool_names) {
-        const char* name = row.name;
-        std::size_t length = std::char_traits<char>::length(name);
-        if (static_cast<std::size_t>(last - first) != length) continue;
-        std::size_t i = 0;
-        while (i < length && first[i] == static_cast<wchar_t>(name[i])) ++i;
-        if (i == length) {
+        if (text == row.name) {
             value = row.value;
             return true;
         }
