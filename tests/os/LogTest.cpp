@@ -8,6 +8,7 @@
 #include "liba/Text.h"
 #include "os/Log.h"
 #include "os/Path.h"
+#include "support/LogFile.h"
 #include "support/Registry.h"
 #include "support/TempFolder.h"
 
@@ -17,14 +18,7 @@ using liba::operator<<;
 
 std::wstring log_path() { return os::get_module_file_name() + L".txt"; }
 
-std::wstring log_text() {
-    std::string bytes = TempFolder::read(log_path());
-    if (bytes.size() < 2 || bytes.substr(0, 2) != "\xFF\xFE") return L"<no byte-order mark>";
-    std::wstring text;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-    return text;
-}
+std::wstring log_text() { return log_file_text(log_path()); }
 
 class Log : public ::testing::Test {
 protected:
