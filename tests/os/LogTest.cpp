@@ -80,6 +80,23 @@ TEST_F(Log, ARetiredStreamHoldsNoFileOpen) {
     EXPECT_EQ(log_text(), L"two\n");
 }
 
+TEST_F(Log, AFileThatCannotBeMadeIsTriedAgainWhenLoggingIsNextSwitchedOn) {
+    // A folder in the file's place keeps the file from being made.
+    ASSERT_TRUE(CreateDirectoryW(log_path().c_str(), nullptr));
+    test_registry::set_log(1);
+    os::log() << L"lost\n";
+    os::log().flush();
+    ASSERT_TRUE(RemoveDirectoryW(log_path().c_str()));
+    os::log() << L"still lost\n";
+    EXPECT_FALSE(TempFolder::exists(log_path())) << "the stream is not made again while the switch stays";
+
+    test_registry::set_log(0);
+    os::log();
+    test_registry::set_log(1);
+    os::log() << L"kept\n";
+    EXPECT_EQ(log_text(), L"kept\n");
+}
+
 TEST_F(Log, WritesFromSeveralThreadsStayWhole) {
     test_registry::set_log(1);
     const std::wstring lines[] = {std::wstring(40, L'a') + L"\n", std::wstring(40, L'b') + L"\n"};
