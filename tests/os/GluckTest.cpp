@@ -33,4 +33,16 @@ TEST(Gluck, LogsShowsTheBoxAndEndsWithAFailureCode) {
     EXPECT_EQ(log_file_text(child_log), L"Gluck: The skin has no form \"Main\" @ GluckChild::main\n");
 }
 
+TEST(Gluck, TheBoxBelongsToTheWindowTheOwnerQueryNames) {
+    ChildProcess child_process(L"gluck_child.exe", L"owned");
+    HWND box = child_process.wait_for_message_box();
+    ASSERT_NE(box, nullptr) << "no message box";
+    HWND owner = GetWindow(box, GW_OWNER);
+    wchar_t owner_class[32] = {};
+    GetClassNameW(owner, owner_class, 32);
+    EXPECT_STREQ(owner_class, L"GluckOwner");
+    ChildProcess::press_ok(box);
+    EXPECT_EQ(child_process.wait(), liba::gluck_exit_code);
+}
+
 }
