@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cwctype>
+#include <string_view>
 
 #include "liba/ScopedArray.h"
 #include "liba/Stream.h"
@@ -12,12 +13,12 @@ namespace {
 
 struct BoolName {
     bool value;
-    const char* name;
+    std::wstring_view name;
 };
 
 const BoolName bool_names[] = {
-    {true, "true"}, {false, "false"}, {true, "True"}, {false, "False"},
-    {true, "TRUE"}, {false, "FALSE"}, {true, "1"},    {false, "0"},
+    {true, L"true"}, {false, L"false"}, {true, L"True"}, {false, L"False"},
+    {true, L"TRUE"}, {false, L"FALSE"}, {true, L"1"},    {false, L"0"},
 };
 
 template <class Value>
@@ -25,14 +26,11 @@ std::wstring format(const char* pattern, Value value) {
     char buffer[64];
     int n = std::snprintf(buffer, sizeof buffer, pattern, value);
     if (n < 0) return std::wstring();
-    if (n >= static_cast<int>(sizeof buffer)) n = sizeof buffer - 1;
-    return widen(buffer, buffer + n);
-}
-
-const wchar_t* end_of(const wchar_t* text) {
-    const wchar_t* p = text;
-    while (*p) ++p;
-    return p;
+    if (n < static_cast<int>(sizeof buffer)) return widen(buffer, buffer + n);
+    // "%f" of a large double runs to hundreds of digits.
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern, value);
+    return widen(text.data(), text.data() + n);
 }
 
 TextOStream<wchar_t>& put(TextOStream<wchar_t>& out, const std::wstring& text) {
@@ -43,7 +41,7 @@ TextOStream<wchar_t>& put(TextOStream<wchar_t>& out, const std::wstring& text) {
 }
 
 TextOStream<wchar_t>& operator<<(TextOStream<wchar_t>& out, const wchar_t* text) {
-    out.write(text, end_of(text));
+    out.write(text, text + std::char_traits<wchar_t>::length(text));
     return out;
 }
 TextOStream<wchar_t>& operator<<(TextOStream<wchar_t>& out, const std::wstring& text) { return put(out, text); }
@@ -81,7 +79,7 @@ bool to_text(int value, std::wstring& out) {
 bool to_text(bool value, std::wstring& out) {
     for (const BoolName& row : bool_names) {
         if (row.value == value) {
-            out = widen(row.name, row.name + std::char_traits<char>::length(row.name));
+            out = row.name;
             return true;
         }
     }
@@ -98,13 +96,9 @@ bool from_text(const std::wstring& text, bool& value) {
 }
 
 bool from_text(bool& value, const wchar_t* first, const wchar_t* last) {
+    const std::wstring_view text(first, static_cast<std::size_t>(last - first));
     for (const BoolName& row : bool_names) {
-        const char* name = row.name;
-        std::size_t length = std::char_traits<char>::length(name);
-        if (static_cast<std::size_t>(last - first) != length) continue;
-        std::size_t i = 0;
-        while (i < length && first[i] == static_cast<wchar_t>(name[i])) ++i;
-        if (i == length) {
+        if (text == row.name) {
             value = row.value;
             return true;
         }
@@ -175,7 +169,10 @@ std::wstring widen(const char* first, const char* last) {
 std::wstring widen(const std::string& text) { return widen(text.data(), text.data() + text.size()); }
 
 bool read_text(ResourceReader& reader, std::string& narrow, std::wstring& wide, unsigned max_bytes) {
-    unsigned available = reader.size() - reader.tell();
+    // A reader positioned past its end has nothing left, not 4 GiB.
+    const unsigned size = reader.size();
+    const unsigned position = reader.tell();
+    unsigned available = position < size ? size - position : 0;
     unsigned n = max_bytes < available ? max_bytes : available;
     if (n % 2 != 0 || n < 2) {
         ScopedArray<char> bytes(n ? n : 1);

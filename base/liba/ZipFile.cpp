@@ -41,11 +41,13 @@ std::wstring ZipFile::next_entry() {
 }
 
 bool ZipFile::open(const std::wstring& name) {
+    // os::path_equal, with the sought name normalised once for the scan.
+    const std::wstring wanted = os::path_normalize(name);
     next_header_ = 0;
     for (;;) {
         std::wstring entry = next_entry();
         if (entry.empty()) return false;
-        if (os::path_equal(entry, name)) return true;
+        if (os::path_normalize(entry) == wanted) return true;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "liba/Gluck.h"
+#include "liba/Stopwatch.h"
 #include "liba/Text.h"
 #include "os/Application.h"
 #include "os/Log.h"
@@ -159,7 +160,7 @@ void CActiveScheduler::cancel(CActive& object) {
 
 void CActiveScheduler::check_timers() {
     KillTimer(impl_->window, timer_id);
-    const DWORD now = GetTickCount();
+    const std::uint32_t now = liba::tick_count();
     std::int32_t nearest = no_timer;
     for (std::size_t i = 0; i < impl_->timers.size();) {
         liba::Timer::Impl* timer = impl_->timers[i];

@@ -13,19 +13,17 @@ HHOOK hook_handle = nullptr;
 
 }
 
-struct KeyboardHookAccess {
-    static LRESULT CALLBACK hook_proc(int code, WPARAM message, LPARAM event) {
-        KeyboardHook* hook = active_hook;
-        if (hook && code == HC_ACTION && (message == WM_KEYDOWN || message == WM_KEYUP)) {
-            const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(event);
-            if (hook->OnKeyboardEvent(key->vkCode, message == WM_KEYDOWN)) return 1;
-        }
-        if (hook && hook->call_next_hook_) {
-            return reinterpret_cast<CallNextHook>(hook->call_next_hook_)(hook_handle, code, message, event);
-        }
-        return 0;
+LRESULT CALLBACK KeyboardHook::hook_proc(int code, WPARAM message, LPARAM event) {
+    KeyboardHook* hook = active_hook;
+    if (hook && code == HC_ACTION && (message == WM_KEYDOWN || message == WM_KEYUP)) {
+        const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(event);
+        if (hook->OnKeyboardEvent(key->vkCode, message == WM_KEYDOWN)) return 1;
     }
-};
+    if (hook && hook->call_next_hook_) {
+        return reinterpret_cast<CallNextHook>(hook->call_next_hook_)(hook_handle, code, message, event);
+    }
+    return 0;
+}
 
 KeyboardHook::KeyboardHook() {
     if (active_hook) return;
@@ -39,7 +37,7 @@ KeyboardHook::KeyboardHook() {
     unhook_ = reinterpret_cast<void*>(GetProcAddress(module, "UnhookWindowsHookEx"));
     call_next_hook_ = reinterpret_cast<void*>(GetProcAddress(module, "CallNextHookEx"));
     if (!set_hook_ || !unhook_ || !call_next_hook_) return;
-    hook_handle = reinterpret_cast<SetHook>(set_hook_)(WH_KEYBOARD_LL, &KeyboardHookAccess::hook_proc,
+    hook_handle = reinterpret_cast<SetHook>(set_hook_)(WH_KEYBOARD_LL, &KeyboardHook::hook_proc,
                                                         GetModuleHandleW(nullptr), 0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windef.h>
+
 #include "liba/Nocopy.h"
 
 // A process-wide low-level keyboard hook whose key presses and releases,
@@ -16,7 +18,8 @@ public:
     virtual bool OnKeyboardEvent(unsigned virtual_key, bool key_down);
 
 private:
-    friend struct KeyboardHookAccess;
+    // Called by the system for every key press and release.
+    static LRESULT CALLBACK hook_proc(int code, WPARAM message, LPARAM event);
 
     bool active_ = false;
     // The window system's library and its hook functions, looked up by

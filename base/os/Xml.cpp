@@ -251,7 +251,9 @@ void xml_write_attribute(const XmlNode& element, const std::wstring& name, const
 }
 
 void xml_write_attribute(const XmlNode& element, const std::wstring& name, bool value) {
-    xml_set_attribute(element, name, value ? L"true" : L"false");
+    std::wstring text;
+    liba::to_text(value, text);
+    xml_set_attribute(element, name, text);
 }
 
 void xml_write_attribute(const XmlNode& element, const std::wstring& name, int value) {

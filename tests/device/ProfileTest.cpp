@@ -48,6 +48,23 @@ TEST(DeviceProfile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(read.input_panel, written.input_panel);
 }
 
+TEST(DeviceProfile, AHandWrittenFileOfTheDocumentedFormIsRead) {
+    SimulatedDevice device;
+    device.write(L"profile.ini",
+                 "[Device]\r\n"
+                 "; \"SmartPhone\" or \"PocketPC\", compared without case\r\n"
+                 "PlatformType=\"PocketPC\"\r\n"
+                 "OSMajor=4\r\n"
+                 "; 1 while the input panel is raised\r\n"
+                 "InputPanelUp=1\r\n"
+                 "InputPanelTop=200\r\n");
+    const device::Profile profile = device::read_profile();
+    EXPECT_EQ(profile.platform_type, L"PocketPC");
+    EXPECT_EQ(profile.os_major, 4u);
+    EXPECT_TRUE(profile.input_panel_up);
+    EXPECT_EQ(profile.input_panel, (device::Rect{0, 200, 240, 294}));
+}
+
 TEST(DeviceProfile, ValuesMissingFromTheFileTakeTheirDefaults) {
     SimulatedDevice device;
     DeleteFileW(device::profile_path().c_str());

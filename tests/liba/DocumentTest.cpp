@@ -110,13 +110,11 @@ TEST(Singleton, ModelIsReachableAndANewOneCanFollowTheOld) {
 
 TEST(Singleton, SecondInstanceEndsTheProgramWithTheFatalReport) {
     ChildProcess child(L"singleton_twice.exe");
-    ASSERT_TRUE(child.started());
-    HWND box = child.wait_for_message_box();
-    ASSERT_NE(box, nullptr) << "no message box appeared";
-    EXPECT_EQ(ChildProcess::caption(box), L"Singleton::Singleton()");
-    EXPECT_EQ(ChildProcess::message(box), L"Singleton is already instantiated");
-    ChildProcess::press_ok(box);
-    EXPECT_EQ(child.wait(), liba::gluck_exit_code);
+    ASSERT_TRUE(child.finish());
+    ASSERT_TRUE(child.reported) << "no message box appeared";
+    EXPECT_EQ(child.report_caption, L"Singleton::Singleton()");
+    EXPECT_EQ(child.report_text, L"Singleton is already instantiated");
+    EXPECT_EQ(child.exit_code, liba::gluck_exit_code);
 }
 
 }

@@ -92,6 +92,14 @@ TEST(TextStream, EachOperandIsOneWrite) {
     EXPECT_EQ(out.writes, 11);
 }
 
+TEST(TextStream, ALargeDoubleIsWrittenWhole) {
+    RecordingStream out;
+    out << 1e300;
+    EXPECT_EQ(out.text.size(), 301u + 7u) << "301 digits, the point and six decimals";
+    EXPECT_EQ(out.text.substr(0, 2), L"10");
+    EXPECT_EQ(out.text.substr(out.text.size() - 7), L".000000");
+}
+
 TEST(TextStream, AppendsToStrings) {
     std::wstring wide;
     wide << L"a" << std::wstring(L"b") << "c" << -5;
@@ -193,6 +201,16 @@ TEST(ReadText, ReadsFromTheCurrentPositionAndHonoursTheMaximum) {
     EXPECT_FALSE(liba::read_text(reader, narrow, wide, 3));
     EXPECT_EQ(narrow, "HEL");
     EXPECT_EQ(wide, L"");
+}
+
+TEST(ReadText, AReaderPastItsEndHasNoTextLeft) {
+    // An archive entry may be positioned behind its end.
+    class PastTheEnd : public MemoryReader {
+    public:
+        using MemoryReader::MemoryReader;
+        unsigned tell() override { return 10; }
+    } reader("abc");
+    EXPECT_EQ(liba::read_text_wide(reader, 2147483647u), L"");
 }
 
 TEST(ReadText, ReportsUtf16ButFillsNothingOnAShortRead) {

@@ -117,13 +117,11 @@ TEST(Thread, BodyRunsInTheMultithreadedApartment) {
 
 TEST(Thread, DestroyedWhileRunningIsFatal) {
     ChildProcess child(L"thread_abandoned_child.exe");
-    ASSERT_TRUE(child.started());
-    HWND box = child.wait_for_message_box();
-    ASSERT_NE(box, nullptr) << "no fatal report";
-    EXPECT_EQ(ChildProcess::caption(box), L"Thread::~Thread");
-    EXPECT_EQ(ChildProcess::message(box), L"thread destroyed while it runs");
-    ChildProcess::press_ok(box);
-    EXPECT_EQ(child.wait(), liba::gluck_exit_code);
+    ASSERT_TRUE(child.finish());
+    ASSERT_TRUE(child.reported) << "no fatal report";
+    EXPECT_EQ(child.report_caption, L"Thread::~Thread");
+    EXPECT_EQ(child.report_text, L"thread destroyed while it runs");
+    EXPECT_EQ(child.exit_code, liba::gluck_exit_code);
 }
 
 TEST(Event, StaysSignalledUntilReset) {

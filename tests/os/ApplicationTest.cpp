@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "liba/Gluck.h"
 #include "os/Application.h"
+#include "os/Log.h"
 #include "support/ChildProcess.h"
+#include "support/LogFile.h"
+#include "support/Registry.h"
 
 namespace {
 
@@ -127,6 +131,19 @@ TEST_F(Instances, AWindowOfTheClassWithAnOwnerIsNotTakenForTheMainWindow) {
     EXPECT_EQ(received.records, 0);
     DestroyWindow(dialog);
     DestroyWindow(owner);
+}
+
+TEST(ApplicationShutdown, LogsEachStepWithTheTickCount) {
+    test_registry::set_log(0);
+    os::log();
+    test_registry::set_log(1);
+    { os::Application application(GetModuleHandleW(nullptr)); }
+    test_registry::remove_value(L"Software\\QORN", L"Log");
+    os::log();
+    const std::wregex steps(L"-?[0-9]+ Application::~Application 1\n-?[0-9]+ Application::~Application 2\n"
+                            L"-?[0-9]+ Application::~Application 3\n-?[0-9]+ Application::~Application 4\n");
+    const std::wstring text = log_file_text(os::get_module_file_name() + L".txt");
+    EXPECT_TRUE(std::regex_match(text, steps)) << text;
 }
 
 TEST(ApplicationName, AClassNameOfMoreThan38CharactersIsFatal) {

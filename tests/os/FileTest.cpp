@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include "os/File.h"
+#include "os/Path.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -84,8 +87,11 @@ TEST(File, PathsGoThroughMacroExpansion) {
         ASSERT_TRUE(file.ok());
         file.write("m", 1);
     }
-    os::File again(name, os::File::read_mode);
-    EXPECT_EQ(again.size(), 1u);
+    {
+        os::File again(name, os::File::read_mode);
+        EXPECT_EQ(again.size(), 1u);
+    }
+    EXPECT_TRUE(DeleteFileW(os::expand_path(name).c_str()));
 }
 
 TEST(File, OthersMayReadButNotWriteAnOpenFile) {

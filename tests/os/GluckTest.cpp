@@ -5,18 +5,10 @@
 #include "liba/Gluck.h"
 #include "os/Path.h"
 #include "support/ChildProcess.h"
+#include "support/LogFile.h"
 #include "support/Registry.h"
-#include "support/TempFolder.h"
 
 namespace {
-
-std::wstring utf16_file(const std::wstring& path) {
-    std::string bytes = TempFolder::read(path);
-    std::wstring text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-    return text;
-}
 
 TEST(Gluck, LogsShowsTheBoxAndEndsWithAFailureCode) {
     const std::wstring child_log = os::path_directory(os::get_module_file_name()) + L"gluck_child.exe.txt";
@@ -38,7 +30,19 @@ TEST(Gluck, LogsShowsTheBoxAndEndsWithAFailureCode) {
 
     EXPECT_EQ(code, liba::gluck_exit_code);
     EXPECT_NE(code, 0u);
-    EXPECT_EQ(utf16_file(child_log), L"\xFEFFGluck: The skin has no form \"Main\" @ GluckChild::main\n");
+    EXPECT_EQ(log_file_text(child_log), L"Gluck: The skin has no form \"Main\" @ GluckChild::main\n");
+}
+
+TEST(Gluck, TheBoxBelongsToTheWindowTheOwnerQueryNames) {
+    ChildProcess child_process(L"gluck_child.exe", L"owned");
+    HWND box = child_process.wait_for_message_box();
+    ASSERT_NE(box, nullptr) << "no message box";
+    HWND owner = GetWindow(box, GW_OWNER);
+    wchar_t owner_class[32] = {};
+    GetClassNameW(owner, owner_class, 32);
+    EXPECT_STREQ(owner_class, L"GluckOwner");
+    ChildProcess::press_ok(box);
+    EXPECT_EQ(child_process.wait(), liba::gluck_exit_code);
 }
 
 }

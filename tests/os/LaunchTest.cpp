@@ -16,16 +16,23 @@ device::Profile with_os(unsigned os_major) {
 
 using Lines = std::vector<std::wstring>;
 
-bool a_process_runs(const std::wstring& name) {
+// The program files of the running processes of that name.
+std::vector<std::wstring> running_programs(const std::wstring& name) {
+    std::vector<std::wstring> paths;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
-    bool found = false;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
-        found = _wcsicmp(entry.szExeFile, name.c_str()) == 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, name.c_str()) != 0) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!process) continue;  // ended in the meantime
+        wchar_t path[MAX_PATH] = {};
+        DWORD length = MAX_PATH;
+        if (QueryFullProcessImageNameW(process, 0, path, &length)) paths.emplace_back(path, length);
+        CloseHandle(process);
     }
     CloseHandle(snapshot);
-    return found;
+    return paths;
 }
 
 }
@@ -87,8 +94,11 @@ TEST(Launch, AProgramMissingFromTheDeviceStartsNothing) {
     os::open_url(L"http://example.org/");
     Sleep(300);
     EXPECT_TRUE(device::read_journal().empty());
-    ASSERT_TRUE(a_process_runs(L"test_os.exe")) << "the process list can be read";
-    EXPECT_FALSE(a_process_runs(L"iexplore.exe")) << "the desktop's browser is never reached";
+    ASSERT_FALSE(running_programs(L"test_os.exe").empty()) << "the process list can be read";
+    // Stand-ins of other tests may still run, each from a device of its own.
+    for (const std::wstring& browser : running_programs(L"iexplore.exe")) {
+        EXPECT_NE(browser.find(L"\\telvaro-test-"), std::wstring::npos) << "the desktop's browser runs: " << browser;
+    }
 }
 
 TEST(OsVersion, FiveOrLaterAboveMajorVersionFour) {

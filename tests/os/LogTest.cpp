@@ -8,6 +8,7 @@
 #include "liba/Text.h"
 #include "os/Log.h"
 #include "os/Path.h"
+#include "support/LogFile.h"
 #include "support/Registry.h"
 #include "support/TempFolder.h"
 
@@ -17,14 +18,7 @@ using liba::operator<<;
 
 std::wstring log_path() { return os::get_module_file_name() + L".txt"; }
 
-std::wstring log_text() {
-    std::string bytes = TempFolder::read(log_path());
-    if (bytes.size() < 2 || bytes.substr(0, 2) != "\xFF\xFE") return L"<no byte-order mark>";
-    std::wstring text;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-    return text;
-}
+std::wstring log_text() { return log_file_text(log_path()); }
 
 class Log : public ::testing::Test {
 protected:
@@ -84,6 +78,23 @@ TEST_F(Log, ARetiredStreamHoldsNoFileOpen) {
     old << L"late write from a stale holder\n";
     old.flush();
     EXPECT_EQ(log_text(), L"two\n");
+}
+
+TEST_F(Log, AFileThatCannotBeMadeIsTriedAgainWhenLoggingIsNextSwitchedOn) {
+    // A folder in the file's place keeps the file from being made.
+    ASSERT_TRUE(CreateDirectoryW(log_path().c_str(), nullptr));
+    test_registry::set_log(1);
+    os::log() << L"lost\n";
+    os::log().flush();
+    ASSERT_TRUE(RemoveDirectoryW(log_path().c_str()));
+    os::log() << L"still lost\n";
+    EXPECT_FALSE(TempFolder::exists(log_path())) << "the stream is not made again while the switch stays";
+
+    test_registry::set_log(0);
+    os::log();
+    test_registry::set_log(1);
+    os::log() << L"kept\n";
+    EXPECT_EQ(log_text(), L"kept\n");
 }
 
 TEST_F(Log, WritesFromSeveralThreadsStayWhole) {

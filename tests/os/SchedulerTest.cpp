@@ -265,11 +265,10 @@ TEST(SchedulerRules, EachBrokenRuleEndsInAFatalReport) {
     };
     for (const auto& c : cases) {
         ChildProcess child(L"scheduler_child.exe", c.rule);
-        HWND box = child.wait_for_message_box();
-        ASSERT_NE(box, nullptr) << c.rule;
-        EXPECT_EQ(ChildProcess::caption(box), c.place) << c.rule;
-        EXPECT_EQ(ChildProcess::message(box), c.message) << c.rule;
-        ChildProcess::press_ok(box);
-        EXPECT_EQ(child.wait(), liba::gluck_exit_code) << c.rule;
+        ASSERT_TRUE(child.finish()) << c.rule;
+        ASSERT_TRUE(child.reported) << c.rule;
+        EXPECT_EQ(child.report_caption, c.place) << c.rule;
+        EXPECT_EQ(child.report_text, c.message) << c.rule;
+        EXPECT_EQ(child.exit_code, liba::gluck_exit_code) << c.rule;
     }
 }

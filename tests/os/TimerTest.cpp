@@ -8,6 +8,7 @@
 #include "liba/ActiveScheduler.h"
 #include "liba/Timer.h"
 #include "os/Application.h"
+#include "support/ChildProcess.h"
 #include "support/MessageLoop.h"
 
 namespace {
@@ -117,4 +118,10 @@ TEST_F(Timers, DestroyingARunningTimerStopsIt) {
     timer.reset();
     MessageLoop::run_for(150);
     EXPECT_TRUE(expiries.seen.empty());
+}
+
+TEST(TimerWrap, ATimerRunsAcrossTheWrapOfTheTickCounter) {
+    ChildProcess child(L"timer_wrap_child.exe");
+    ASSERT_TRUE(child.finish());
+    EXPECT_EQ(child.exit_code, 0u) << "1 fired early, 2 never fired, 3 the counter was not replaced";
 }

@@ -30,6 +30,8 @@ public:
     SimulatedDevice& operator=(const SimulatedDevice&) = delete;
 
     const std::wstring& path() const { return folder_.path(); }
+    // Writes a file of the device's folder as the bytes.
+    void write(const std::wstring& name, const std::string& bytes) const { folder_.write(name, bytes); }
 
     // Copies the stand-ins of the phone's programs, built beside the tests'
     // folder, into the device's "\Windows".

@@ -1,16 +1,9 @@
 #include "liba/Timer.h"
 
-#include <windows.h>
-
 #include "liba/ActiveScheduler.h"
+#include "liba/Stopwatch.h"
 
 namespace liba {
-
-namespace {
-
-CActiveScheduler& scheduler() { return CActiveScheduler::get(); }
-
-}
 
 Timer::Timer(Listener* listener) : impl_(std::make_unique<Impl>(*this)), listener_(listener) {}
 
@@ -25,20 +18,20 @@ bool Timer::is_running() const { return impl_->is_active(); }
 void Timer::Impl::start(double seconds) {
     if (is_active()) cancel();
     // Whole milliseconds, truncated: 0.4 s is 400 ms, 0.0004 s is 0.
-    due_ = GetTickCount() - static_cast<std::uint32_t>(static_cast<std::int32_t>(seconds * -1000.0));
+    due_ = tick_count() - static_cast<std::uint32_t>(static_cast<std::int32_t>(seconds * -1000.0));
     set_active();
-    scheduler().add_timer(*this);
-    scheduler().check_timers();
+    CActiveScheduler::get().add_timer(*this);
+    CActiveScheduler::get().check_timers();
 }
 
 void Timer::Impl::RunL() {
-    scheduler().remove_timer(*this);
+    CActiveScheduler::get().remove_timer(*this);
     if (owner_.listener_) owner_.listener_->on_timer(owner_);
 }
 
 void Timer::Impl::DoCancel() {
     // Off the list means its completion is already queued; the cancel takes it.
-    if (scheduler().remove_timer(*this)) notify();
+    if (CActiveScheduler::get().remove_timer(*this)) notify();
 }
 
 }
