@@ -7,7 +7,7 @@
 
 #include "liba/Document.h"
 #include "liba/Gluck.h"
-#include "support/ChildProcess.h"
+#include "support/FatalReport.h"
 
 namespace {
 
@@ -109,12 +109,7 @@ TEST(Singleton, ModelIsReachableAndANewOneCanFollowTheOld) {
 }
 
 TEST(Singleton, SecondInstanceEndsTheProgramWithTheFatalReport) {
-    ChildProcess child(L"singleton_twice.exe");
-    ASSERT_TRUE(child.finish());
-    ASSERT_TRUE(child.reported) << "no message box appeared";
-    EXPECT_EQ(child.report_caption, L"Singleton::Singleton()");
-    EXPECT_EQ(child.report_text, L"Singleton is already instantiated");
-    EXPECT_EQ(child.exit_code, liba::gluck_exit_code);
+    expect_fatal_report(L"singleton_twice.exe", L"", L"Singleton::Singleton()", L"Singleton is already instantiated");
 }
 
 }

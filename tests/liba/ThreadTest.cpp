@@ -11,7 +11,7 @@
 #include "liba/Gluck.h"
 #include "liba/Mutex.h"
 #include "liba/Thread.h"
-#include "support/ChildProcess.h"
+#include "support/FatalReport.h"
 
 namespace {
 
@@ -116,12 +116,7 @@ TEST(Thread, BodyRunsInTheMultithreadedApartment) {
 }
 
 TEST(Thread, DestroyedWhileRunningIsFatal) {
-    ChildProcess child(L"thread_abandoned_child.exe");
-    ASSERT_TRUE(child.finish());
-    ASSERT_TRUE(child.reported) << "no fatal report";
-    EXPECT_EQ(child.report_caption, L"Thread::~Thread");
-    EXPECT_EQ(child.report_text, L"thread destroyed while it runs");
-    EXPECT_EQ(child.exit_code, liba::gluck_exit_code);
+    expect_fatal_report(L"thread_abandoned_child.exe", L"", L"Thread::~Thread", L"thread destroyed while it runs");
 }
 
 TEST(Event, StaysSignalledUntilReset) {

@@ -14,12 +14,12 @@
 #include "os/File.h"
 #include "os/Path.h"
 #include "skinner/Platform.h"
-#include "support/ChildProcess.h"
 #include "support/HintJournal.h"
 #include "support/PlantedFiles.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"
 #include "support/TempFolder.h"
+#include "support/FatalReport.h"
 
 namespace {
 
@@ -173,12 +173,7 @@ TEST(SettingsWithoutSkinOrLanguage, EndTheProgramWithAReport) {
         PlantedFiles skins;
         if (c.skin_source)
             skins.write(default_skin, skin_sources::as_string(skin_sources::compile(c.skin_source)));
-        ChildProcess child(L"settings_child.exe");
-        ASSERT_TRUE(child.finish());
-        EXPECT_TRUE(child.reported);
-        EXPECT_EQ(child.report_caption, L"Settings::load()");
-        EXPECT_EQ(child.report_text, c.message);
-        EXPECT_EQ(child.exit_code, liba::gluck_exit_code);
+        expect_fatal_report(L"settings_child.exe", L"", L"Settings::load()", c.message);
     }
 }
 

@@ -9,8 +9,8 @@
 #include "liba/Gluck.h"
 #include "liba/Thread.h"
 #include "os/Application.h"
-#include "support/ChildProcess.h"
 #include "support/MessageLoop.h"
+#include "support/FatalReport.h"
 
 namespace {
 
@@ -263,12 +263,5 @@ TEST(SchedulerRules, EachBrokenRuleEndsInAFatalReport) {
         {L"second_application", L"Application::Application", L"instance != 0"},
         {L"no_application", L"CActiveScheduler::get", L"No application object"},
     };
-    for (const auto& c : cases) {
-        ChildProcess child(L"scheduler_child.exe", c.rule);
-        ASSERT_TRUE(child.finish()) << c.rule;
-        ASSERT_TRUE(child.reported) << c.rule;
-        EXPECT_EQ(child.report_caption, c.place) << c.rule;
-        EXPECT_EQ(child.report_text, c.message) << c.rule;
-        EXPECT_EQ(child.exit_code, liba::gluck_exit_code) << c.rule;
-    }
+    for (const auto& c : cases) expect_fatal_report(L"scheduler_child.exe", c.rule, c.place, c.message);
 }

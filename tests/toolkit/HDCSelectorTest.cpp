@@ -3,7 +3,7 @@
 #include "liba/Gluck.h"
 #include "skinner/HDCSelector.h"
 #include "skinner/ScreenDC.h"
-#include "support/ChildProcess.h"
+#include "support/FatalReport.h"
 
 TEST(HDCSelector, HoldsTheBitmapForItsScope) {
     skinner::ScreenDC screen;
@@ -23,10 +23,6 @@ TEST(HDCSelector, HoldsTheBitmapForItsScope) {
 }
 
 TEST(HDCSelector, ABitmapThatCannotBeSelectedIsFatal) {
-    ChildProcess child(L"hdc_selector_child.exe");
-    ASSERT_TRUE(child.finish());
-    ASSERT_TRUE(child.reported) << "no message box";
-    EXPECT_EQ(L"HDCSelector::HDCSelector", child.report_caption);
-    EXPECT_EQ(L"Failed to select bitmap into context", child.report_text);
-    EXPECT_EQ(liba::gluck_exit_code, child.exit_code);
+    expect_fatal_report(L"hdc_selector_child.exe", L"", L"HDCSelector::HDCSelector",
+                        L"Failed to select bitmap into context");
 }
