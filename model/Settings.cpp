@@ -11,7 +11,7 @@
 #include "os/Log.h"
 #include "os/Path.h"
 #include "os/Xml.h"
-#include "skinner/Platform.h"
+#include "skinner/platform/Platform.h"
 
 using liba::operator<<;
 

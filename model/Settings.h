@@ -5,7 +5,7 @@
 
 #include "ContactNaming.h"
 #include "liba/Nocopy.h"
-#include "skinner/Properties.h"
+#include "skinner/skin/Properties.h"
 
 // The user's choices, read from "%app_path%/settings.ini" and checked against
 // what is installed, with the two skins built from them: the main skin, which

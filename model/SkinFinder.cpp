@@ -2,8 +2,8 @@
 
 #include "os/File.h"
 #include "os/Registry.h"
-#include "skinner/Platform.h"
-#include "skinner/Properties.h"
+#include "skinner/platform/Platform.h"
+#include "skinner/skin/Properties.h"
 
 SkinFinder::SkinFinder(const std::wstring& folder, const std::wstring& kind, const skinner::Point& screen,
                        const std::wstring& registry_key)

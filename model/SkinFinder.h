@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "os/Finder.h"
-#include "skinner/Point.h"
+#include "skinner/drawing/Point.h"
 
 // Collects the skin files that the skin engine accepts for a kind and a
 // screen: from a folder and its sub-folders, the Windows folder itself, and

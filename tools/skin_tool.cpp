@@ -11,7 +11,7 @@
 
 #include "SkinBuild.h"
 #include "SkinDump.h"
-#include "skinner/SkinFile.h"
+#include "skinner/skin/SkinFile.h"
 
 namespace {
 

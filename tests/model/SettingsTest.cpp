@@ -13,7 +13,7 @@
 #include "os/ComInit.h"
 #include "os/File.h"
 #include "os/Path.h"
-#include "skinner/Platform.h"
+#include "skinner/platform/Platform.h"
 #include "support/HintJournal.h"
 #include "support/PlantedFiles.h"
 #include "support/SimulatedDevice.h"

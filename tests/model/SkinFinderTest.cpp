@@ -6,7 +6,7 @@
 
 #include "SkinFinder.h"
 #include "os/Path.h"
-#include "skinner/Platform.h"
+#include "skinner/platform/Platform.h"
 #include "support/PlantedFiles.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"

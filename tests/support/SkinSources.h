@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SkinBuild.h"
-#include "skinner/SkinData.h"
+#include "skinner/skin/SkinData.h"
 
 class TempFolder;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TestImages.h"
-#include "skinner/Canvas.h"
-#include "skinner/Font.h"
-#include "skinner/Look.h"
+#include "skinner/drawing/Canvas.h"
+#include "skinner/drawing/Font.h"
+#include "skinner/drawing/Look.h"
 
 using skinner::Canvas;
 using skinner::Color;

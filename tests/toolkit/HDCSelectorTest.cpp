@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "liba/Gluck.h"
-#include "skinner/HDCSelector.h"
-#include "skinner/ScreenDC.h"
+#include "skinner/drawing/HDCSelector.h"
+#include "skinner/drawing/ScreenDC.h"
 #include "support/FatalReport.h"
 
 TEST(HDCSelector, HoldsTheBitmapForItsScope) {

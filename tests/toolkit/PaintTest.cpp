@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "TestImages.h"
-#include "skinner/BlitContext.h"
-#include "skinner/Canvas.h"
-#include "skinner/DibSurface.h"
-#include "skinner/Picture.h"
-#include "skinner/PictureRep.h"
-#include "skinner/RowTable.h"
+#include "skinner/pictures/BlitContext.h"
+#include "skinner/drawing/Canvas.h"
+#include "skinner/drawing/DibSurface.h"
+#include "skinner/pictures/Picture.h"
+#include "skinner/pictures/PictureRep.h"
+#include "skinner/skin/RowTable.h"
 #include "support/SkinSources.h"
 #include "support/TempFolder.h"
 

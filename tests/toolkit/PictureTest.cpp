@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestImages.h"
-#include "skinner/Picture.h"
-#include "skinner/PictureRep.h"
+#include "skinner/pictures/Picture.h"
+#include "skinner/pictures/PictureRep.h"
 #include "support/TempFolder.h"
 
 using skinner::Picture;

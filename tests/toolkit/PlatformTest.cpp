@@ -2,7 +2,7 @@
 
 #include "device/InputPanel.h"
 #include "device/Profile.h"
-#include "skinner/Platform.h"
+#include "skinner/platform/Platform.h"
 #include "support/SimulatedDevice.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "skinner/Platform.h"
-#include "skinner/PropertiesImpl.h"
+#include "skinner/platform/Platform.h"
+#include "skinner/skin/PropertiesImpl.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"
 #include "support/TempFolder.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "skinner/PictureRep.h"
-#include "skinner/Platform.h"
-#include "skinner/Properties.h"
+#include "skinner/pictures/PictureRep.h"
+#include "skinner/platform/Platform.h"
+#include "skinner/skin/Properties.h"
 #include "support/BmpFile.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "SkinDump.h"
-#include "skinner/SkinData.h"
+#include "skinner/skin/SkinData.h"
 #include "support/SkinSources.h"
 
 using namespace skinner;

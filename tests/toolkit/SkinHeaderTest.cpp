@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "skinner/SkinHeader.h"
+#include "skinner/skin/SkinHeader.h"
 #include "support/SkinSources.h"
 
 using namespace skinner;

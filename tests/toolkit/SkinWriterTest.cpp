@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "liba/ZipFile.h"
-#include "skinner/SkinFile.h"
+#include "skinner/skin/SkinFile.h"
 #include "support/SkinSources.h"
 #include "support/TempFolder.h"
 

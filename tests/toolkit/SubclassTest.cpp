@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "skinner/ControlSubclass.h"
+#include "skinner/platform/ControlSubclass.h"
 
 namespace {
 

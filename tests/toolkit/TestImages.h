@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skinner/DibSurface.h"
+#include "skinner/drawing/DibSurface.h"
 #include "support/BmpFile.h"
 
 // Through the platform's encoders: PNG keeps alpha, JPG is lossy, GIF takes

@@ -8,7 +8,7 @@
 #include "Utf8.h"
 #include "ZipArchive.h"
 #include "os/Path.h"
-#include "skinner/ImageLoader.h"
+#include "skinner/pictures/ImageLoader.h"
 
 namespace skinwriter {
 

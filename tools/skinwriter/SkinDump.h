@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "skinner/SkinData.h"
+#include "skinner/skin/SkinData.h"
 
 namespace skinwriter {
 

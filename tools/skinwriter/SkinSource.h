@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "skinner/SkinFormat.h"
+#include "skinner/skin/SkinFormat.h"
 
 // The text source of a skin, one statement a line, "#" starting a comment:
 //

@@ -1,7 +1,7 @@
 // Selects one bitmap into two memory contexts at once, which the platform
 // refuses: the second ends in the fatal report.
-#include "skinner/HDCSelector.h"
-#include "skinner/ScreenDC.h"
+#include "skinner/drawing/HDCSelector.h"
+#include "skinner/drawing/ScreenDC.h"
 
 int main() {
     skinner::ScreenDC screen;

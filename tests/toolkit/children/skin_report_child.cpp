@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "skinner/Platform.h"
-#include "skinner/PropertiesImpl.h"
+#include "skinner/platform/Platform.h"
+#include "skinner/skin/PropertiesImpl.h"
 
 int main() {
     int argc = 0;
