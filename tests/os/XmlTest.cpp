@@ -172,6 +172,14 @@ TEST_F(Xml, FilesThatAreMissingBrokenOrReachOutDoNotLoad) {
     EXPECT_FALSE(os::xml_save_file(os::xml_create_document(), folder.file(L"no\\such\\folder.xml")));
 }
 
+TEST_F(Xml, AFileAboveTheCallersLimitDoesNotLoad) {
+    const std::string text = "<?xml version=\"1.0\"?>\n<r a=\"1\"/>\n";
+    folder.write(L"sized.xml", text);
+    const unsigned size = static_cast<unsigned>(text.size());
+    EXPECT_TRUE(os::xml_find_child(os::xml_load_file(folder.file(L"sized.xml"), size), L"r"));
+    EXPECT_FALSE(os::xml_load_file(folder.file(L"sized.xml"), size - 1));
+}
+
 TEST_F(Xml, NoNodeMakesEveryHelperFail) {
     os::XmlNode none;
     std::wstring text = L"kept";
