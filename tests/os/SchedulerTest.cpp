@@ -250,7 +250,10 @@ LRESULT CALLBACK complete_at_quit(int code, WPARAM wparam, LPARAM lparam) {
 
 }
 
+// Every completion at stake is queued before each check: dispatching what
+// is queued shows whether one completes the activation.
 TEST_F(Scheduler, ACompletionFromBeforeACancelNeverCompletesALaterActivation) {
+    const auto nothing_else = [] { return false; };
     QuitsOrCompletesOnCancel object;
     object.set_active();
     HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, complete_at_quit, nullptr, GetCurrentThreadId());
@@ -265,9 +268,9 @@ TEST_F(Scheduler, ACompletionFromBeforeACancelNeverCompletesALaterActivation) {
         << "the old completion is queued";
 
     object.set_active();
-    MessageLoop::run_for(50);
-    EXPECT_EQ(object.runs, 0) << "the new activation is not completed yet";
-    EXPECT_TRUE(object.is_active());
+    MessageLoop::dispatch_waiting(nothing_else);
+    ASSERT_EQ(object.runs, 0) << "the new activation is not completed yet";
+    ASSERT_TRUE(object.is_active());
 
     // A cancel's wait passes over an old completion to its own.
     hook = SetWindowsHookExW(WH_GETMESSAGE, complete_at_quit, nullptr, GetCurrentThreadId());
@@ -279,14 +282,15 @@ TEST_F(Scheduler, ACompletionFromBeforeACancelNeverCompletesALaterActivation) {
     object.set_active();
     object.cancel();
     object.set_active();
-    MessageLoop::run_for(50);
-    EXPECT_EQ(object.runs, 0);
-    EXPECT_TRUE(object.is_active());
+    MessageLoop::dispatch_waiting(nothing_else);
+    ASSERT_EQ(object.runs, 0);
+    ASSERT_TRUE(object.is_active());
 
     object.notify();
     EXPECT_TRUE(MessageLoop::run_until([&] { return object.runs == 1; }));
-    MessageLoop::run_for(50);
+    MessageLoop::dispatch_waiting(nothing_else);
     EXPECT_EQ(object.runs, 1) << "each activation completes once";
+    EXPECT_FALSE(PeekMessageW(&message, scheduler_window(), completion_message, completion_message, PM_NOREMOVE));
 }
 
 TEST_F(Scheduler, CancellingAnIdleObjectDoesNothing) {
