@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include "os/Launch.h"
@@ -33,6 +34,37 @@ std::vector<std::wstring> running_programs(const std::wstring& name) {
     }
     CloseHandle(snapshot);
     return paths;
+}
+
+// Waits until every program this process started has ended, or the time
+// is up: a stand-in writes the journal before it ends.
+void wait_for_started_programs(DWORD timeout_ms = 10000) {
+    std::vector<HANDLE> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId()) continue;
+        if (HANDLE child = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID)) children.push_back(child);
+    }
+    CloseHandle(snapshot);
+    const DWORD start = GetTickCount();
+    for (HANDLE child : children) {
+        const DWORD elapsed = GetTickCount() - start;
+        WaitForSingleObject(child, elapsed < timeout_ms ? timeout_ms - elapsed : 0);
+        CloseHandle(child);
+    }
+}
+
+// The arguments a program gets from the command line behind its own name,
+// split the way the platform does.
+std::vector<std::wstring> split_arguments(const std::wstring& arguments) {
+    int count = 0;
+    LPWSTR* list = CommandLineToArgvW((L"program " + arguments).c_str(), &count);
+    std::vector<std::wstring> split;
+    for (int i = 1; list && i < count; ++i) split.emplace_back(list[i]);
+    LocalFree(list);
+    return split;
 }
 
 }
@@ -72,18 +104,28 @@ TEST(LaunchSms, PassesOnlyTheDialableCharactersOfTheNumber) {
 }
 
 TEST(OpenUrl, HandsTheBrowserTheAddressAsOneQuotedParameter) {
-    const struct { const wchar_t* address; const wchar_t* passed; } cases[] = {
-        {L"http://example.org/a?b=c d", L"\"http://example.org/a?b=c d\""},
-        {L"http://example.org/\" -new \"evil", L"\"http://example.org/ -new evil\""},
-        {L"www.example.org\r\n\x7f\x85", L"\"www.example.org\""},
+    const struct { const wchar_t* address; const wchar_t* passed; const wchar_t* argument; } cases[] = {
+        {L"http://example.org/a?b=c d", L"\"http://example.org/a?b=c d\"", L"http://example.org/a?b=c d"},
+        {L"http://example.org/\" -new \"evil", L"\"http://example.org/ -new evil\"", L"http://example.org/ -new evil"},
+        {L"www.example.org\r\n\x7f\x85", L"\"www.example.org\"", L"www.example.org"},
+        {L"http://x/\\", L"\"http://x/\\\\\"", L"http://x/\\"},
+        {L"http://x/\\\\\" -new", L"\"http://x/\\\\ -new\"", L"http://x/\\\\ -new"},
+        {L"file:\\\\host\\share\\\\", L"\"file:\\\\host\\share\\\\\\\\\"", L"file:\\\\host\\share\\\\"},
+        {L"http://x/\\\"", L"\"http://x/\\\\\"", L"http://x/\\"},
+        {L"", L"\"\"", L""},
     };
     SimulatedDevice device;
     device.install_stand_ins();
     Lines expected;
+    const std::wstring start = L"start \\Windows\\iexplore.exe ";
     for (const auto& c : cases) {
         os::open_url(c.address);
-        expected.push_back(std::wstring(L"start \\Windows\\iexplore.exe ") + c.passed);
-        EXPECT_EQ(SimulatedDevice::wait_for_journal(expected.size()), expected) << c.address;
+        expected.push_back(start + c.passed);
+        const Lines journal = SimulatedDevice::wait_for_journal(expected.size());
+        EXPECT_EQ(journal, expected) << c.address;
+        ASSERT_EQ(journal.size(), expected.size());
+        ASSERT_EQ(journal.back().compare(0, start.size(), start), 0) << journal.back();
+        EXPECT_EQ(split_arguments(journal.back().substr(start.size())), Lines{c.argument}) << c.address;
     }
 }
 
@@ -92,7 +134,7 @@ TEST(Launch, AProgramMissingFromTheDeviceStartsNothing) {
     os::launch_mail(L"-to x");
     os::launch_sms(L"123");
     os::open_url(L"http://example.org/");
-    Sleep(300);
+    wait_for_started_programs();
     EXPECT_TRUE(device::read_journal().empty());
     ASSERT_FALSE(running_programs(L"test_os.exe").empty()) << "the process list can be read";
     // Stand-ins of other tests may still run, each from a device of its own.
