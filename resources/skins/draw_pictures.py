@@ -456,7 +456,10 @@ def logo_image(width, height, t):
     gradient(k, 0, 0, width, height, (255, 255, 255), (232, 238, 246), height * 0.2, t.panel_line)
     h = height * 0.56
     qorn(k, (width - h * 3.6) / 2, (height - h) / 2, h, t.bar_bottom)
-    return k.result()
+    # the about form's background behind the rounded corners
+    flat = Image.new("RGBA", k.size, t.panel_top + (255,))
+    flat.alpha_composite(k.result())
+    return flat
 
 
 def logos(path, t):
