@@ -204,10 +204,9 @@ liba::StringTranslator language(const std::wstring& name) {
     return table;
 }
 
-// The language keys the skins' texts name: their "Text" and "CheckedText"
-// strings.
-std::set<std::wstring> skin_text_keys() {
-    std::set<std::wstring> keys;
+// Every property of the shipped skins' sources, forms, controls and styles.
+std::vector<skinwriter::Property> skin_properties() {
+    std::vector<skinwriter::Property> properties;
     for (const char* source : {"default/Default.txt", "graphite/Graphite.txt", "dialogs/dialogs.txt"}) {
         std::ifstream file(std::filesystem::path(TELVARO_RESOURCES) / "skins" / source, std::ios::binary);
         std::stringstream text;
@@ -217,17 +216,36 @@ std::set<std::wstring> skin_text_keys() {
         EXPECT_TRUE(diagnostics.empty()) << source;
         EXPECT_FALSE(parsed.forms.empty()) << source;
         auto collect = [&](const skinwriter::Section& section, auto& self) -> void {
-            for (const skinwriter::Property& property : section.properties)
-                if (property.type == skinner::skin_format::string_records &&
-                    (property.name == L"Text" || property.name == L"CheckedText"))
-                    keys.insert(property.text);
+            properties.insert(properties.end(), section.properties.begin(), section.properties.end());
             for (const skinwriter::Section& control : section.controls) self(control, self);
         };
         for (const skinwriter::Section& form : parsed.forms) collect(form, collect);
+        for (const skinwriter::Section& style : parsed.styles) collect(style, collect);
     }
+    return properties;
+}
+
+// The language keys the skins' texts name: their "Text" and "CheckedText"
+// strings.
+std::set<std::wstring> skin_text_keys() {
+    std::set<std::wstring> keys;
+    for (const skinwriter::Property& property : skin_properties())
+        if (property.type == skinner::skin_format::string_records &&
+            (property.name == L"Text" || property.name == L"CheckedText"))
+            keys.insert(property.text);
     return keys;
 }
 
+}
+
+// Properties that only code may set: a skin that sets them makes the
+// program show an "Unsupported" box.
+TEST(ShippedSkins, SetNoPropertyReservedForCode) {
+    const std::set<std::wstring> reserved = {L"Visible",  L"Enabled",  L"Gestures", L"WantFocus",   L"Min",
+                                             L"Max",      L"Page",     L"InputMode", L"Readonly", L"PasswordChar"};
+    for (const skinwriter::Property& property : skin_properties())
+        EXPECT_EQ(reserved.count(property.name), 0u) << testing::PrintToString(property.name) << " line "
+                                                     << property.line;
 }
 
 TEST(ShippedLanguages, EveryLanguageHasEveryEnglishKey) {
