@@ -167,7 +167,8 @@ private:
             soft_key_texts_.push_back({action, text_of(form, id)});
             return;
         }
-        if (!smartphone_ && (action == L"BUTTON_YES" || action == L"BUTTON_OK"))
+        // On a Pocket PC with soft keys they are soft keys and drawn as well.
+        if (!smartphone_ && (action == L"BUTTON_YES" || action == L"BUTTON_OK" || action == L"BUTTON_CANCEL"))
             soft_key_texts_.push_back({action, text_of(form, id)});
         if (!smartphone_ && action == L"BUTTON_OK") return;
         const std::wstring panel_form = skin_.get_string(form, id, L"FormTemplate", L"");

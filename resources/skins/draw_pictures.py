@@ -81,7 +81,8 @@ class Sketch:
         return max(1, round(w * self.f))
 
     def result(self):
-        return self.image.resize(self.size, Image.LANCZOS)
+        # scaled with premultiplied alpha, so soft edges keep their colour
+        return self.image.convert("RGBa").resize(self.size, Image.LANCZOS).convert("RGBA")
 
 
 def mix(a, b, t):
@@ -112,15 +113,17 @@ def solid(colour):
 # ---- glyphs, each in the square (x, y) to (x + s, y + s) ------------------
 
 def handset(k, x, y, s, colour):
-    d, f = k.draw, k.f
-    cx, cy, r = x + s * 0.5, y + s * 0.5, s * 0.42
-    d.arc(k.box(cx - r, cy - r, cx + r, cy + r), 100, 260, fill=solid(colour), width=k.width(s * 0.2))
-    for angle in (100, 260):
-        a = math.radians(angle)
-        ex, ey = cx + r * math.cos(a) * 0.9, cy + r * math.sin(a) * 0.9
-        e = s * 0.17
-        d.ellipse(k.box(ex - e + s * 0.08, ey - e, ex + e + s * 0.08, ey + e), fill=solid(colour))
-    del f
+    """A telephone receiver: earpiece at the upper left, mouthpiece at the lower right."""
+    layer = Image.new("RGBA", k.image.size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
+    c = solid(colour)
+    # drawn upright, the handle bulging to the left, then turned
+    d.arc(k.box(x + s * 0.26, y + s * 0.1, x + s * 0.86, y + s * 0.9), 95, 265, fill=c, width=k.width(s * 0.17))
+    for top in (0.06, 0.7):
+        d.rounded_rectangle(k.box(x + s * 0.44, y + s * top, x + s * 0.74, y + s * (top + 0.24)),
+                            radius=s * 0.08 * k.f, fill=c)
+    centre = ((x + s * 0.5) * k.f, (y + s * 0.5) * k.f)
+    k.image.alpha_composite(layer.rotate(45, resample=Image.BICUBIC, center=centre))
 
 
 def person(k, x, y, s, colour):
