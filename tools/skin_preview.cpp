@@ -86,7 +86,7 @@ public:
         Rect rect{origin, design};
         if (mode == 3) rect.size = skinner::max(design, area);
         if (mode == 1 || mode == 2) rect.position = origin + half(area - design);
-        bars(screen, origin, area, name);
+        bars(screen, origin);
         Picture background = skin_.get_form_picture(name, L"Background", Picture());
         background.draw(canvas_, rect.position, rect.size);
         children(name, rect, design);
@@ -138,7 +138,7 @@ private:
     }
 
     void children(const std::wstring& form, const Rect& rect, const Point& design) {
-        const bool main = form.compare(0, 4, L"Main") == 0 && form != L"MainMenu";
+        const bool main = form == L"Main";
         Rect panel_rect{};
         if (main) {
             const std::wstring shown = scene_ == L"Actions" ? L"FilterSmartphone" : L"Filter" + scene_;
@@ -176,14 +176,13 @@ private:
             if (id == L"Tools" && tools_hidden_) return;
             skin_.get_picture(form, id, L"Background", Picture()).draw(canvas_, r.position, r.size);
             skin_.get_form_picture(panel_form, L"Background", Picture()).draw(canvas_, r.position, r.size);
-            Rect inner = r;
             // Without the tool bar the list takes the whole panel.
             if (id == L"Result" && tools_hidden_) {
                 for (const std::wstring& child : controls_of(panel_form))
                     if (child != L"Tools") control(panel_form, child, r);
                 return;
             }
-            children(panel_form, inner, skin_.get_form_point(panel_form, L"Size", Point()));
+            children(panel_form, r, skin_.get_form_point(panel_form, L"Size", Point()));
             return;
         }
         if (id == L"Contacts") return result_grid(form, id, r);
@@ -406,14 +405,12 @@ private:
         canvas_.push_clip(r.position, r.size);
     }
 
-    void bars(const Point& screen, const Point& origin, const Point& area, const std::wstring& form) {
-        (void)form;
+    void bars(const Point& screen, const Point& origin) {
         canvas_.fill_rect(Point(), screen, Color{96, 96, 96, 0});
         canvas_.fill_rect(Point(), Point(screen.x, origin.y), Color{16, 16, 16, 0});
         Font system(desc_of(L"9 1 0 0 Tahoma"));
         system.draw(canvas_, Color{240, 240, 240, 0}, L"Telvaro", Point(4, 0), Point(screen.x - 8, origin.y), 0, 1);
         system.draw(canvas_, Color{240, 240, 240, 0}, L"10:41", Point(4, 0), Point(screen.x - 8, origin.y), 2, 1);
-        (void)area;
     }
 
     skinner::FontDesc desc_of(const std::wstring& text) {

@@ -258,11 +258,16 @@ TEST(ShippedLanguages, EveryLanguageHasEveryEnglishKey) {
             EXPECT_EQ(english.entries().count(key), 1u) << testing::PrintToString(key);
         }
     }
-    for (const wchar_t* name : {L"German.lng"}) {
+    std::vector<std::wstring> others;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(program_folder)))
+        if (entry.path().extension() == L".lng" && entry.path().filename() != L"English.lng")
+            others.push_back(entry.path().filename().wstring());
+    EXPECT_NE(std::find(others.begin(), others.end(), L"German.lng"), others.end());
+    for (const std::wstring& name : others) {
         const liba::StringTranslator other = language(name);
         for (const auto& [key, text] : english.entries()) {
             auto found = other.entries().find(key);
-            ASSERT_NE(found, other.entries().end()) << testing::PrintToString(std::wstring(name) + L" " + key);
+            ASSERT_NE(found, other.entries().end()) << testing::PrintToString(name + L" " + key);
             EXPECT_FALSE(found->second.empty()) << testing::PrintToString(key);
         }
         EXPECT_EQ(other.entries().size(), english.entries().size()) << "keys that English lacks";
