@@ -39,8 +39,18 @@ bool listed(const std::vector<std::wstring>& list, const std::wstring& value) {
 
 }
 
+// The main form's and the SIM entry form's controls that the program builds
+// by code: without any of them the form could not be built.
 std::vector<skinner::SkinSection>& Settings::main_skin_needs() {
-    static std::vector<skinner::SkinSection> needs;
+    static std::vector<skinner::SkinSection> needs = {
+        {L"Main", L"MainMenu"},       {L"Main", L"Result"},
+        {L"Main", L"FilterNone"},     {L"Main", L"FilterBoxes"},
+        {L"Main", L"FilterSmartphone"}, {L"Main", L"FilterT"},
+        {L"Main", L"Actions"},        {L"EditSIM", L"MainMenu"},
+        {L"EditSIM", L"btnYes"},      {L"EditSIM", L"btnNo"},
+        {L"EditSIM", L"editName"},    {L"EditSIM", L"editPhone"},
+        {L"EditSIM", L"frmNameLeft"}, {L"EditSIM", L"frmPhoneLeft"},
+    };
     return needs;
 }
 

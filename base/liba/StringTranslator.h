@@ -24,6 +24,8 @@ public:
     const std::wstring& translate(const std::wstring& key, const std::wstring& default_text) const;
 
     const std::wstring& path() const { return path_; }
+    // Every key with its text, in key order.
+    const std::map<std::wstring, std::wstring>& entries() const { return table_; }
 
 private:
     static void parse(const std::wstring& text, std::map<std::wstring, std::wstring>& table);

@@ -48,7 +48,7 @@ protected:
         Settings::main_skin_needs() = {{L"Main", L"Grid"}};
     }
     ~SettingsTest() override {
-        Settings::main_skin_needs().clear();
+        Settings::main_skin_needs() = program_needs_;
         skinner::reset_device_tests();
         os::delete_file(settings_file);
         os::delete_file(L"%app_path%/settings.ini.new");
@@ -58,6 +58,8 @@ protected:
     }
     void settings(const std::string& attributes) { planted_.write(settings_file, settings_xml(attributes)); }
 
+    // The program's own list, put back for the tests that follow.
+    const std::vector<skinner::SkinSection> program_needs_ = Settings::main_skin_needs();
     os::ComInit com_;
     SimulatedDevice device_;
     PlantedFiles planted_;

@@ -5,6 +5,8 @@
 
 int main() {
     os::ComInit com;
+    // The tests' skins hold one control of the main form, as in SettingsTest.
+    Settings::main_skin_needs() = {{L"Main", L"Grid"}};
     Settings settings;
     return 0;
 }

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SkinSource.h"
+#include "Settings.h"
+#include "liba/StringTranslator.h"
+#include "skinner/pictures/Picture.h"
+#include "skinner/pictures/PictureRep.h"
+#include "skinner/platform/Platform.h"
+#include "skinner/skin/Properties.h"
+#include "support/SimulatedDevice.h"
+
+// The skins, languages and branding that the build installs beside the
+// program, as the program meets them on every device and screen the skins
+// claim: nothing the forms read may be missing, or the program would end in
+// the fatal report from its own data.
+namespace {
+
+const std::wstring program_folder = TELVARO_PROGRAM_FOLDER;
+const std::wstring main_kind = L"Telvaro_2.0";
+const std::wstring main_skins[] = {program_folder + L"/skins/default/Default.skin",
+                                   program_folder + L"/skins/graphite/Graphite.skin"};
+const std::wstring dialogs_skin = program_folder + L"/skins/dialogs/dialogs.skin";
+
+const std::vector<std::wstring> keypad = {L"chk0", L"chk1", L"chk2", L"chk3", L"chk4", L"chk5",
+                                          L"chk6", L"chk7", L"chk8", L"chk9", L"chkC", L"chkPlus"};
+std::vector<std::wstring> with_enter(std::vector<std::wstring> keys) {
+    keys.push_back(L"chkEnter");
+    return keys;
+}
+
+// A control that code builds inside a panel, and what the panel's template
+// must hold for it.
+struct Panel {
+    std::wstring id;
+    std::vector<std::wstring> controls;
+};
+const Panel main_panels[] = {
+    {L"Result", {L"Tools", L"Contacts"}},
+    {L"FilterNone", {}},
+    {L"FilterBoxes", {L"Letter0", L"Letter1", L"Letter2", L"Letter3", L"Letter4"}},
+    {L"FilterSmartphone", keypad},
+    {L"FilterT", with_enter(keypad)},
+    {L"Actions", {L"listActions", L"frmDateTime", L"frmTitle"}},
+};
+const std::vector<std::wstring> tools_controls = {L"btnCall", L"btnErase", L"frmStatus", L"frmStatusSelected"};
+const wchar_t* const kind_icons[] = {L"Outlook", L"SIM", L"Missed", L"Incoming", L"Outgoing"};
+const wchar_t* const action_icons[] = {L"Mail", L"RadioPhone", L"MobilePhone", L"BusinessPhone", L"HomePhone",
+                                       L"SMS", L"Web", L"Edit", L"Delete"};
+const wchar_t* const auto_kinds[] = {L"Auto.Button", L"Auto.Frame", L"Auto.Picture", L"Auto.Panel"};
+
+struct Screen {
+    const char* name;
+    device::Profile profile;
+    int scale;
+};
+const Screen screens[] = {
+    {"Smartphone 240 x 320", device::Profile::smartphone(240, 320), 1},
+    {"Smartphone 320 x 240", device::Profile::smartphone(320, 240), 1},
+    {"Smartphone 480 x 640", device::Profile::smartphone(480, 640), 2},
+    {"Smartphone 640 x 480", device::Profile::smartphone(640, 480), 2},
+    {"Pocket PC 240 x 320", device::Profile::pocket_pc(5, 240, 320), 1},
+    {"Pocket PC 320 x 240", device::Profile::pocket_pc(5, 320, 240), 1},
+    {"Pocket PC 480 x 640", device::Profile::pocket_pc(5, 480, 640), 2},
+    {"Pocket PC 640 x 480", device::Profile::pocket_pc(5, 640, 480), 2},
+    {"Pocket PC OS 4 240 x 320", device::Profile::pocket_pc(4, 240, 320), 1},
+};
+
+// The chosen variant's controls that the form creates by itself.
+std::set<std::wstring> auto_created(skinner::Properties& skin, const std::wstring& form) {
+    std::set<std::wstring> names;
+    for (int i = 0; i < skin.get_control_count(form); ++i) {
+        auto [name, kind] = skin.get_control(form, i);
+        if (std::find(std::begin(auto_kinds), std::end(auto_kinds), kind) != std::end(auto_kinds)) names.insert(name);
+    }
+    return names;
+}
+
+std::wstring auto_kind(skinner::Properties& skin, const std::wstring& form, const std::wstring& control) {
+    for (int i = 0; i < skin.get_control_count(form); ++i) {
+        auto [name, kind] = skin.get_control(form, i);
+        if (name == control) return kind;
+    }
+    return {};
+}
+
+// Controls that code builds: each has its section, and the skin does not
+// create one of the same id itself (that would be a duplicate in the form).
+void expect_code_built(skinner::Properties& skin, const std::wstring& form, const std::vector<std::wstring>& ids) {
+    ASSERT_TRUE(skin.skin().has_form(form)) << testing::PrintToString(form);
+    const std::set<std::wstring> created = auto_created(skin, form);
+    for (const std::wstring& id : ids) {
+        EXPECT_TRUE(skin.skin().has_control(form, id)) << testing::PrintToString(form + L" " + id);
+        EXPECT_EQ(created.count(id), 0u) << testing::PrintToString(form + L" " + id);
+    }
+}
+
+bool has_image(const skinner::Picture& picture) { return picture.rep() && picture.rep()->is_loaded(); }
+
+// A grid's two scroll bars and the four button styles of each.
+void expect_scroll_styles(skinner::Properties& skin, const std::wstring& form, const std::wstring& grid) {
+    for (const wchar_t* bar : {L"KindScroll", L"KindHScroll"}) {
+        const std::wstring style = skin.get_string(form, grid, bar, L"");
+        ASSERT_TRUE(skin.skin().has_kind(style)) << testing::PrintToString(grid + L" " + bar);
+        for (const wchar_t* part : {L"KindMin", L"KindMax", L"KindSpace", L"KindTrack"}) {
+            const std::wstring part_style = skin.get_string(L"", style, part, L"");
+            EXPECT_TRUE(skin.skin().has_kind(part_style)) << testing::PrintToString(style + L" " + part);
+            EXPECT_TRUE(has_image(skin.get_picture(L"", part_style, L"Normal", skinner::Picture())))
+                << testing::PrintToString(part_style);
+        }
+    }
+}
+
+void expect_main_skin(skinner::Properties& skin) {
+    std::vector<std::wstring> main_controls = {L"MainMenu"};
+    for (const Panel& panel : main_panels) main_controls.push_back(panel.id);
+    expect_code_built(skin, L"Main", main_controls);
+    for (const Panel& panel : main_panels) {
+        const std::wstring panel_form = skin.get_string(L"Main", panel.id, L"FormTemplate", L"");
+        SCOPED_TRACE(testing::PrintToString(panel.id + L" " + panel_form));
+        ASSERT_FALSE(panel_form.empty());
+        expect_code_built(skin, panel_form, panel.controls);
+        // A key that wants the focus would be a soft-key menu entry on a
+        // Smartphone instead of a key on the screen.
+        for (const std::wstring& key : panel.controls) {
+            if (key.starts_with(L"chk")) {
+                EXPECT_EQ(skin.get_string(panel_form, key, L"Action", L""), L"BUTTON_NO_MENU");
+            }
+        }
+        if (panel.id == L"Result") {
+            const std::wstring tools = skin.get_string(panel_form, L"Tools", L"FormTemplate", L"");
+            expect_code_built(skin, tools, tools_controls);
+            expect_scroll_styles(skin, panel_form, L"Contacts");
+            for (const wchar_t* icon : kind_icons)
+                EXPECT_TRUE(has_image(skin.get_picture(panel_form, L"Contacts", icon, skinner::Picture())))
+                    << testing::PrintToString(std::wstring(icon));
+        }
+        if (panel.id == L"Actions") {
+            expect_scroll_styles(skin, panel_form, L"listActions");
+            for (const wchar_t* icon : action_icons)
+                EXPECT_TRUE(has_image(skin.get_picture(panel_form, L"listActions", icon, skinner::Picture())))
+                    << testing::PrintToString(std::wstring(icon));
+        }
+    }
+    expect_code_built(skin, L"EditSIM", {L"MainMenu", L"btnYes", L"btnNo", L"editName", L"editPhone", L"frmNameLeft",
+                                         L"frmPhoneLeft"});
+}
+
+void expect_dialogs_skin(skinner::Properties& skin) {
+    const struct {
+        const wchar_t* form;
+        std::vector<std::wstring> code_built;
+        std::vector<std::wstring> answers;
+    } forms[] = {
+        {L"MessageYesNo", {L"MenuMain", L"btnCaption", L"frmText"}, {L"btnYes", L"btnNo"}},
+        {L"MessageOk", {L"MenuMain", L"btnCaption", L"frmText"}, {L"btnOk"}},
+        {L"About", {L"MenuMain", L"frmProduct", L"frmLOGO", L"btnLOGO", L"btnQORN"}, {L"btnOk"}},
+    };
+    for (const auto& form : forms) {
+        expect_code_built(skin, form.form, form.code_built);
+        for (const std::wstring& answer : form.answers)
+            EXPECT_EQ(auto_kind(skin, form.form, answer), L"Auto.Button") << testing::PrintToString(answer);
+    }
+}
+
+}
+
+TEST(ShippedSkins, LoadWithEveryFormAndControlOnEveryClaimedScreen) {
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        SimulatedDevice device(screen.profile);
+        skinner::reset_device_tests();
+        const skinner::Point size = skinner::get_screen_size();
+        for (const std::wstring& path : main_skins) {
+            SCOPED_TRACE(testing::PrintToString(path));
+            EXPECT_TRUE(skinner::Properties::check_version(path, main_kind, size));
+            skinner::Properties skin;
+            ASSERT_TRUE(skin.load_checked_skin(path, size, Settings::main_skin_needs()));
+            EXPECT_EQ(skin.skin().scale(), screen.scale);
+            expect_main_skin(skin);
+        }
+        // The dialogs skin is never offered as a main skin.
+        EXPECT_FALSE(skinner::Properties::check_version(dialogs_skin, main_kind, size));
+        skinner::Properties dialogs(dialogs_skin, size);
+        ASSERT_TRUE(dialogs.skin().valid());
+        EXPECT_EQ(dialogs.skin().scale(), screen.scale);
+        expect_dialogs_skin(dialogs);
+    }
+    skinner::reset_device_tests();
+}
+
+namespace {
+
+liba::StringTranslator language(const std::wstring& name) {
+    liba::StringTranslator table;
+    EXPECT_TRUE(table.load(program_folder + L"/" + name)) << testing::PrintToString(name);
+    return table;
+}
+
+// Every property of the shipped skins' sources, forms, controls and styles.
+std::vector<skinwriter::Property> skin_properties() {
+    std::vector<skinwriter::Property> properties;
+    for (const char* source : {"default/Default.txt", "graphite/Graphite.txt", "dialogs/dialogs.txt"}) {
+        std::ifstream file(std::filesystem::path(TELVARO_RESOURCES) / "skins" / source, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<skinwriter::Diagnostic> diagnostics;
+        skinwriter::SkinSource parsed = skinwriter::parse_skin_source(text.str(), diagnostics);
+        EXPECT_TRUE(diagnostics.empty()) << source;
+        EXPECT_FALSE(parsed.forms.empty()) << source;
+        auto collect = [&](const skinwriter::Section& section, auto& self) -> void {
+            properties.insert(properties.end(), section.properties.begin(), section.properties.end());
+            for (const skinwriter::Section& control : section.controls) self(control, self);
+        };
+        for (const skinwriter::Section& form : parsed.forms) collect(form, collect);
+        for (const skinwriter::Section& style : parsed.styles) collect(style, collect);
+    }
+    return properties;
+}
+
+// The language keys the skins' texts name: their "Text" and "CheckedText"
+// strings.
+std::set<std::wstring> skin_text_keys() {
+    std::set<std::wstring> keys;
+    for (const skinwriter::Property& property : skin_properties())
+        if (property.type == skinner::skin_format::string_records &&
+            (property.name == L"Text" || property.name == L"CheckedText"))
+            keys.insert(property.text);
+    return keys;
+}
+
+}
+
+// Properties that only code may set: a skin that sets them makes the
+// program show an "Unsupported" box.
+TEST(ShippedSkins, SetNoPropertyReservedForCode) {
+    const std::set<std::wstring> reserved = {L"Visible",  L"Enabled",  L"Gestures", L"WantFocus",   L"Min",
+                                             L"Max",      L"Page",     L"InputMode", L"Readonly", L"PasswordChar"};
+    for (const skinwriter::Property& property : skin_properties())
+        EXPECT_EQ(reserved.count(property.name), 0u) << testing::PrintToString(property.name) << " line "
+                                                     << property.line;
+}
+
+TEST(ShippedLanguages, EveryLanguageHasEveryEnglishKey) {
+    const liba::StringTranslator english = language(L"English.lng");
+    ASSERT_FALSE(english.entries().empty());
+    // The skins' texts are keys of the language, except a lone digit, which
+    // shows as it stands.
+    for (const std::wstring& key : skin_text_keys()) {
+        if (!(key.size() == 1 && iswdigit(key[0])) && key != L"* #") {
+            EXPECT_EQ(english.entries().count(key), 1u) << testing::PrintToString(key);
+        }
+    }
+    std::vector<std::wstring> others;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(program_folder)))
+        if (entry.path().extension() == L".lng" && entry.path().filename() != L"English.lng")
+            others.push_back(entry.path().filename().wstring());
+    EXPECT_NE(std::find(others.begin(), others.end(), L"German.lng"), others.end());
+    for (const std::wstring& name : others) {
+        const liba::StringTranslator other = language(name);
+        for (const auto& [key, text] : english.entries()) {
+            auto found = other.entries().find(key);
+            ASSERT_NE(found, other.entries().end()) << testing::PrintToString(name + L" " + key);
+            EXPECT_FALSE(found->second.empty()) << testing::PrintToString(key);
+        }
+        EXPECT_EQ(other.entries().size(), english.entries().size()) << "keys that English lacks";
+    }
+    EXPECT_EQ(language(L"German.lng").translate(L"Exit", L""), L"Beenden");
+    EXPECT_EQ(language(L"German.lng").translate(L"Increase", L""), L"Gr\u00f6\u00dfer");
+}
+
+// The about form's branding: the prefix from "portal.txt" names the logo
+// pictures in "fun" through the language, and the medium logo fits the
+// about form's logo frame at scale 1.
+TEST(ShippedBranding, PortalNamesLogosThatLoadAndFit) {
+    liba::StringTranslator portal;
+    ASSERT_TRUE(portal.load(program_folder + L"/portal.txt"));
+    const std::wstring prefix = portal.translate(L"Portal", L"QORN");
+    const liba::StringTranslator english = language(L"English.lng");
+    for (const wchar_t* suffix : {L"_LOGO_S", L"_LOGO_M", L"_LOGO_URL"})
+        EXPECT_EQ(english.entries().count(prefix + suffix), 1u) << testing::PrintToString(prefix + suffix);
+    const std::wstring fun = program_folder + L"/fun";
+    skinner::Picture small(fun, english.translate(prefix + L"_LOGO_S", prefix + L"_LOGO_S"), true, 1);
+    skinner::Picture medium(fun, english.translate(prefix + L"_LOGO_M", prefix + L"_LOGO_M"), true, 1);
+    ASSERT_TRUE(has_image(small));
+    ASSERT_TRUE(has_image(medium));
+    SimulatedDevice device(device::Profile::smartphone(240, 320));
+    skinner::reset_device_tests();
+    skinner::Properties dialogs(dialogs_skin, skinner::get_screen_size());
+    const skinner::Point frame = dialogs.get_point(L"About", L"frmLOGO", L"Size", skinner::Point());
+    EXPECT_LE(medium.get_size().x, frame.x);
+    EXPECT_LE(medium.get_size().y, frame.y);
+    EXPECT_LT(small.get_size().x, medium.get_size().x);
+    skinner::reset_device_tests();
+}
