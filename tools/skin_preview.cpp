@@ -513,8 +513,8 @@ int main(int argc, char** argv) {
     const skinwriter::SkinSource source = skinwriter::parse_skin_source(source_text, diagnostics);
 
     const Point screen = skinner::get_screen_size();
-    skinner::Properties skin(skin_path, screen);
-    if (!skin.skin().valid()) {
+    skinner::Properties skin;
+    if (!skin.load_checked_skin(skin_path, screen, {})) {
         std::fprintf(stderr, "%s: not a usable skin\n", argv[1]);
         return 1;
     }

@@ -188,8 +188,8 @@ TEST(ShippedSkins, LoadWithEveryFormAndControlOnEveryClaimedScreen) {
         }
         // The dialogs skin is never offered as a main skin.
         EXPECT_FALSE(skinner::Properties::check_version(dialogs_skin, main_kind, size));
-        skinner::Properties dialogs(dialogs_skin, size);
-        ASSERT_TRUE(dialogs.skin().valid());
+        skinner::Properties dialogs;
+        ASSERT_TRUE(dialogs.load_checked_skin(dialogs_skin, size, {}));
         EXPECT_EQ(dialogs.skin().scale(), screen.scale);
         expect_dialogs_skin(dialogs);
     }
@@ -293,7 +293,8 @@ TEST(ShippedBranding, PortalNamesLogosThatLoadAndFit) {
     ASSERT_TRUE(has_image(medium));
     SimulatedDevice device(device::Profile::smartphone(240, 320));
     skinner::reset_device_tests();
-    skinner::Properties dialogs(dialogs_skin, skinner::get_screen_size());
+    skinner::Properties dialogs;
+    ASSERT_TRUE(dialogs.load_checked_skin(dialogs_skin, skinner::get_screen_size(), {}));
     const skinner::Point frame = dialogs.get_point(L"About", L"frmLOGO", L"Size", skinner::Point());
     EXPECT_LE(medium.get_size().x, frame.x);
     EXPECT_LE(medium.get_size().y, frame.y);
