@@ -1,11 +1,16 @@
 #include "Keyboard.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
+#include "liba/Text.h"
 #include "os/Finder.h"
+#include "os/Log.h"
 #include "os/Path.h"
 #include "os/Xml.h"
+
+using liba::operator<<;
 
 Keyboard::Keyboard(const std::wstring& path) : name_(os::path_base_name(path)) { load(path); }
 
@@ -15,8 +20,19 @@ Keyboard::Keyboard(std::wstring name, std::wstring panels, std::vector<KeyMappin
 }
 
 void Keyboard::load(const std::wstring& path) {
-    os::XmlNode layout = os::xml_find_child(os::xml_load_file(path), L"Keyboard");
+    os::XmlNode layout = os::xml_find_child(os::xml_load_file(path, max_file_size), L"Keyboard");
     if (!layout) return;
+    // Read into a copy, so that running out of memory leaves no half layout.
+    try {
+        Keyboard loaded(*this);
+        loaded.add_keys(layout);
+        *this = std::move(loaded);
+    } catch (const std::exception& error) {
+        os::log() << L"Keyboard: " << path << L" not read: " << error.what() << L"\n";
+    }
+}
+
+void Keyboard::add_keys(const os::XmlNode& layout) {
     os::xml_read_attribute(layout, L"Panels", panels_);
     for (const os::XmlNode& key : os::xml_children(layout)) {
         KeyMapping mapping;

@@ -14,16 +14,25 @@ struct KeyMapping {
     std::wstring dst;
 };
 
+namespace os {
+class XmlNode;
+}
+
 // A keyboard layout: which letters each key of the keypad stands for.
 class Keyboard {
 public:
+    // Far above any real layout file (a few KB; even 30,000 keys are under
+    // 1 MB): a larger one is not read.
+    static const unsigned max_file_size = 16u << 20;
+
     // The layout of a file, named by its file name without extension. A file
     // that cannot be read or is no layout gives a layout without keys.
     explicit Keyboard(const std::wstring& path);
     Keyboard(std::wstring name, std::wstring panels, std::vector<KeyMapping> mappings);
 
     // Adds the keys of a layout file (path macros allowed): every child of
-    // its first "Keyboard" element, in file order, whatever its kind.
+    // its first "Keyboard" element, in file order, whatever its kind. When
+    // memory runs out the layout stays as it was (logged).
     void load(const std::wstring& path);
 
     // The file name without folder and extension.
@@ -43,6 +52,7 @@ public:
     const std::wstring* letters_of(wchar_t key) const;
 
 private:
+    void add_keys(const os::XmlNode& layout);
     void index_letters();
 
     std::vector<KeyMapping> mappings_;

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "Document.h"
 #include "Keyboard.h"
@@ -21,6 +22,8 @@ const wchar_t settings_path[] = L"%app_path%/settings.ini";
 // Written first, then put in the place of the settings file.
 const wchar_t new_settings_path[] = L"%app_path%/settings.ini.new";
 const wchar_t element_name[] = L"DATA";
+// Far above any real settings file (under 1 KB): a larger one is not read.
+const unsigned max_settings_file_size = 1u << 20;
 
 const int smallest_font = 6;
 const int largest_font = 22;
@@ -46,8 +49,17 @@ Settings::Settings() : dialogs_skin(L"%app_path%/skins/dialogs/dialogs.skin", sk
 Settings::~Settings() = default;
 
 void Settings::read_file() {
-    os::XmlNode data = os::xml_find_child(os::xml_load_file(settings_path), element_name);
+    os::XmlNode data = os::xml_find_child(os::xml_load_file(settings_path, max_settings_file_size), element_name);
     if (!data) return;
+    // What was read before memory ran out stays; the rest keeps its default.
+    try {
+        read_values(data);
+    } catch (const std::exception& error) {
+        os::log() << L"Settings: " << os::expand_path(settings_path) << L" not read whole: " << error.what() << L"\n";
+    }
+}
+
+void Settings::read_values(const os::XmlNode& data) {
     os::xml_read_attribute(data, L"skin", skin);
     os::xml_read_attribute(data, L"language", language);
     os::xml_read_attribute(data, L"smartphone_0_panel_type", smartphone_0_panel_type);
@@ -139,7 +151,7 @@ bool Settings::save() {
     // The old file stays until the new one is known to be whole: written
     // and read back with its element.
     bool written = data && os::xml_save_file(document, new_settings_path) &&
-                   os::xml_find_child(os::xml_load_file(new_settings_path), element_name);
+                   os::xml_find_child(os::xml_load_file(new_settings_path, max_settings_file_size), element_name);
     if (written && os::replace_file(new_settings_path, settings_path)) return true;
     os::log() << L"Settings::save failed to write " << os::expand_path(settings_path) << L"\n";
     os::delete_file(new_settings_path);

@@ -7,6 +7,10 @@
 #include "liba/Nocopy.h"
 #include "skinner/skin/Properties.h"
 
+namespace os {
+class XmlNode;
+}
+
 // The user's choices, read from "%app_path%/settings.ini" and checked against
 // what is installed, with the two skins built from them: the main skin, which
 // the user chooses, and the fixed dialogs skin, both with the chosen
@@ -68,6 +72,7 @@ public:
 
 private:
     void read_file();
+    void read_values(const os::XmlNode& data);
     void choose_skin();
     void choose_language();
     bool load_main_skin(const std::wstring& path);

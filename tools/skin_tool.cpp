@@ -38,7 +38,7 @@ int build(int argc, char** argv) {
         std::fprintf(stderr, "%s: error: cannot be read\n", argv[2]);
         return 1;
     }
-    std::string entry = output.stem().string() + ".skin";
+    std::wstring entry = output.stem().wstring() + L".skin";
     skinwriter::SkinBuild result = skinwriter::build_skin(text, images, entry, bare);
     for (const skinwriter::Diagnostic& diagnostic : result.diagnostics)
         std::fprintf(stderr, "%s\n", skinwriter::format_diagnostic(argv[2], diagnostic).c_str());

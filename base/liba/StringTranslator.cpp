@@ -1,7 +1,10 @@
 #include "liba/StringTranslator.h"
 
+#include <exception>
+
 #include "liba/Text.h"
 #include "os/File.h"
+#include "os/Log.h"
 
 namespace liba {
 
@@ -21,12 +24,26 @@ StringTranslator::StringTranslator(const std::wstring& path) : path_(path) { loa
 bool StringTranslator::load(const std::wstring& path) {
     os::File file(path, os::File::read_mode);
     if (!file.ok()) return false;
-    parse(read_text_wide(file, 2147483647u));
+    if (file.size() > max_file_size) {
+        os::log() << L"StringTranslator: " << path << L" not read: " << std::to_wstring(file.size())
+                  << L" bytes, more than " << std::to_wstring(max_file_size) << L"\n";
+        return false;
+    }
+    try {
+        std::map<std::wstring, std::wstring> read;
+        parse(read_text_wide(file, max_file_size), read);
+        // The file's entries win; moving the old ones over allocates nothing.
+        read.merge(table_);
+        table_.swap(read);
+    } catch (const std::exception& error) {
+        os::log() << L"StringTranslator: " << path << L" not read: " << error.what() << L"\n";
+        return false;
+    }
     path_ = path;
     return true;
 }
 
-void StringTranslator::parse(const std::wstring& text) {
+void StringTranslator::parse(const std::wstring& text, std::map<std::wstring, std::wstring>& table) {
     const wchar_t* p = text.data();
     const wchar_t* last = p + text.size();
     std::wstring token;
@@ -45,7 +62,7 @@ void StringTranslator::parse(const std::wstring& text) {
             p = skip_spaces(p, last);
         }
         const wchar_t* value_end = line_end(p, last);
-        if (!key.empty()) table_[key].assign(p, value_end);
+        if (!key.empty()) table[key].assign(p, value_end);
         p = value_end;
     }
 }

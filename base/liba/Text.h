@@ -57,6 +57,9 @@ bool starts_with(const std::wstring& text, const std::wstring& prefix);
 
 // ANSI code page to wide text; on failure out is unchanged and the result false.
 bool ansi_to_wide(const char* bytes, std::size_t count, std::wstring& out);
+// Wide text to the ANSI code page; false, out unchanged, when a character
+// has no exact form there (no best fit or default character stands in).
+bool wide_to_ansi(const std::wstring& text, std::string& out);
 std::wstring widen(const char* first, const char* last);
 std::wstring widen(const std::string& text);
 

@@ -2,8 +2,14 @@
 
 #include <windows.h>
 
+#include <climits>
+
+#include "liba/Text.h"
 #include "os/FindHandle.h"
+#include "os/Log.h"
 #include "os/Path.h"
+
+using liba::operator<<;
 
 namespace os {
 
@@ -12,6 +18,16 @@ struct FileImpl {
 };
 
 namespace {
+
+bool reads(int mode) { return mode == File::read_mode || mode == File::read_write_mode; }
+
+// The platform reports a device behind a reserved name as an ordinary file
+// by its attributes; only the open handle tells.
+bool is_disk_file(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+           (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
 
 HANDLE open_file(const std::wstring& path, int mode) {
     DWORD access = GENERIC_READ | GENERIC_WRITE;
@@ -24,6 +40,11 @@ HANDLE open_file(const std::wstring& path, int mode) {
     }
     HANDLE handle = CreateFileW(path_expand(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE && reads(mode) && !is_disk_file(handle)) {
+        CloseHandle(handle);
+        log() << L"os::File: no disk file, not read {" << path << L"}\n";
+        return INVALID_HANDLE_VALUE;
+    }
     if (handle != INVALID_HANDLE_VALUE && mode == File::append_mode &&
         SetFilePointer(handle, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
         CloseHandle(handle);
@@ -72,8 +93,9 @@ unsigned File::skip(unsigned count) {
 
 unsigned File::size() {
     if (!ok()) return 0;
-    DWORD size = GetFileSize(impl().handle, nullptr);
-    return size == INVALID_FILE_SIZE ? 0 : size;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(impl().handle, &size)) return 0;
+    return size.QuadPart > UINT_MAX ? UINT_MAX : static_cast<unsigned>(size.QuadPart);
 }
 
 bool File::seek(unsigned position) {

@@ -14,6 +14,10 @@ struct FileImpl;
 
 // A platform file, open from construction to destruction. A failed open
 // leaves "can't open file" in the error list, and every operation returns 0.
+// The modes that read open only a regular file on disk: a device, pipe or
+// folder fails like a missing file, after a log line. A reserved device name
+// ("AUX", "CON", "NUL", "PRN", "COM1", "LPT1", in any folder and with any
+// extension) opens a device, and a read from one can wait for ever.
 class File : liba::InplaceImpl<FileImpl, 16>, liba::Nocopy, public liba::ResourceReaderWriterBase {
 public:
     enum Mode { read_mode = 0, write_mode = 1, append_mode = 2, read_write_mode = 3 };
@@ -43,6 +47,7 @@ public:
     unsigned read(void* buffer, unsigned count) override;
     unsigned write(const void* data, unsigned count) override;
     unsigned skip(unsigned count) override;
+    // 4 GiB and more are given as 0xFFFFFFFF, never as their low 32 bits.
     unsigned size() override;
     bool seek(unsigned position) override;
     unsigned tell() override;

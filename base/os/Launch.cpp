@@ -53,6 +53,10 @@ void open_url(const std::wstring& address) {
     for (wchar_t c : address) {
         if (c != L'"' && !is_control(c)) parameter += c;
     }
+    // Backslashes before a quotation mark escape it when the command line is
+    // split: those before the closing one are doubled to stay themselves.
+    const std::size_t last = parameter.find_last_not_of(L'\\');
+    parameter.append(parameter.size() - last - 1, L'\\');
     parameter += L'"';
     // The device's shell finds the browser in its "\Windows".
     const std::wstring browser = device::program_path(L"iexplore.exe");

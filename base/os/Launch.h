@@ -13,7 +13,8 @@ void launch_mail(const std::wstring& command_line);
 // "(" and ")".
 void launch_sms(const std::wstring& number);
 // The browser with the address, quoted, without quotation marks and
-// control characters.
+// control characters, so that the browser's command line splits into the
+// address as one argument.
 void open_url(const std::wstring& address);
 
 bool is_os_version_5_or_later();

@@ -6,7 +6,11 @@
 #include <utility>
 
 #include "liba/Text.h"
+#include "os/File.h"
+#include "os/Log.h"
 #include "os/Path.h"
+
+using liba::operator<<;
 
 namespace os {
 
@@ -80,6 +84,45 @@ private:
     VARIANT v_;
 };
 
+// A file's bytes as the DOM takes them, cleared when it goes; empty when the
+// file cannot be read whole or holds more than max_size bytes.
+class FileBytesVariant {
+public:
+    FileBytesVariant(const std::wstring& path, unsigned max_size) {
+        VariantInit(&v_);
+        File file(path, File::read_mode);
+        const unsigned size = file.size();
+        if (size == 0) return;
+        if (size > max_size) {
+            log() << L"xml_load_file: " << path << L" not read: " << std::to_wstring(size) << L" bytes, more than "
+                  << std::to_wstring(max_size) << L"\n";
+            return;
+        }
+        SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, size);
+        void* data = nullptr;
+        if (!bytes || FAILED(SafeArrayAccessData(bytes, &data))) {
+            if (bytes) SafeArrayDestroy(bytes);
+            return;
+        }
+        const bool whole = file.read(data, size) == size;
+        SafeArrayUnaccessData(bytes);
+        if (!whole) {
+            SafeArrayDestroy(bytes);
+            return;
+        }
+        v_.vt = VT_ARRAY | VT_UI1;
+        v_.parray = bytes;
+    }
+    FileBytesVariant(const FileBytesVariant&) = delete;
+    FileBytesVariant& operator=(const FileBytesVariant&) = delete;
+    ~FileBytesVariant() { VariantClear(&v_); }
+    explicit operator bool() const { return v_.vt != VT_EMPTY; }
+    const VARIANT& get() const { return v_; }
+
+private:
+    VARIANT v_;
+};
+
 VARIANT bool_variant(bool value) {
     VARIANT v;
     VariantInit(&v);
@@ -129,12 +172,12 @@ XmlNode xml_create_document() {
     return as_node(document.get());
 }
 
-XmlNode xml_load_file(const std::wstring& path) {
+XmlNode xml_load_file(const std::wstring& path, unsigned max_size) {
+    FileBytesVariant bytes(path, max_size);
     Com<IXMLDOMDocument2> document;
-    if (!make_document(document)) return XmlNode();
-    TextVariant file(expand_path(path));
+    if (!bytes || !make_document(document)) return XmlNode();
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    if (document->load(file.get(), &loaded) != S_OK || loaded != VARIANT_TRUE) return XmlNode();
+    if (document->load(bytes.get(), &loaded) != S_OK || loaded != VARIANT_TRUE) return XmlNode();
     // Not every DOM honours ProhibitDTD: a document that got one is refused.
     Com<IXMLDOMDocumentType> doctype;
     if (document->get_doctype(doctype.out()) == S_OK && doctype) return XmlNode();

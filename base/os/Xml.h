@@ -30,8 +30,10 @@ private:
 // external entity: a file with a document type declaration does not load.
 // COM must be initialised for the calling thread.
 XmlNode xml_create_document();
-// Paths go through expand_path. A missing or broken file gives no node.
-XmlNode xml_load_file(const std::wstring& path);
+// Paths go through expand_path. A missing or broken file gives no node, and
+// so does one of more than max_size bytes (logged) or one that is no
+// regular disk file (os::File reads it, so a device is never read).
+XmlNode xml_load_file(const std::wstring& path, unsigned max_size);
 bool xml_save_file(const XmlNode& document, const std::wstring& path);
 
 // Every child of the node in document order, whatever its kind, found by

@@ -25,7 +25,7 @@ void setup(const std::wstring&) {
     // For the whole life of the worker.
     static SimulatedDevice device(device::Profile::smartphone(240, 320));
     skinwriter::SkinBuild skin = skinwriter::build_skin(
-        "kind Telvaro_2.0\nscreen 240 320\nform Main\ncontrol Grid Grid\nend\nend\n", L"", "fuzz.skin", true);
+        "kind Telvaro_2.0\nscreen 240 320\nform Main\ncontrol Grid Grid\nend\nend\n", L"", L"fuzz.skin", true);
     CreateDirectoryW(os::expand_path(L"%app_path%/skins").c_str(), nullptr);
     plant(L"%app_path%/skins/fuzz/Fuzz.skin", std::string(skin.file.begin(), skin.file.end()));
     plant(L"%app_path%/Fuzz-English.lng", "ContactUnnamed (no name)\n");

@@ -30,7 +30,7 @@ void setup(const std::wstring& folder) {
 }
 
 std::string built(const std::string& source, const std::wstring& folder, bool bare) {
-    skinwriter::SkinBuild build = skinwriter::build_skin(source, skin_folder(folder), "fuzz.skin", bare);
+    skinwriter::SkinBuild build = skinwriter::build_skin(source, skin_folder(folder), L"fuzz.skin", bare);
     return std::string(build.file.begin(), build.file.end());
 }
 

@@ -2,6 +2,7 @@
 
 #include "FuzzTarget.h"
 #include "SkinBuild.h"
+#include "support/SparseFile.h"
 
 extern const FuzzTarget zip_target, skin_target, language_target, bmp_target, png_target, keyboard_target,
     settings_target;
@@ -20,18 +21,12 @@ const FuzzTarget* find_fuzz_target(const std::string& name) {
 }
 
 bool write_input(const std::wstring& path, const Seed& input) {
+    if (input.sparse_size > input.bytes.size()) return make_sparse_file(path, input.sparse_size, input.bytes);
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     bool whole = WriteFile(file, input.bytes.data(), static_cast<DWORD>(input.bytes.size()), &written, nullptr) &&
                  written == input.bytes.size();
-    if (whole && input.sparse_size > input.bytes.size()) {
-        DWORD returned = 0;
-        DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-        LARGE_INTEGER end;
-        end.QuadPart = static_cast<LONGLONG>(input.sparse_size);
-        whole = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    }
     return CloseHandle(file) && whole;
 }
 

@@ -13,7 +13,7 @@ namespace {
 void setup(const std::wstring&) {}
 
 std::vector<Seed> seeds(const std::wstring&) {
-    skinwriter::SkinBuild plain = skinwriter::build_skin(read_fixture("toolkit/skins/plain.txt"), L"", "plain.skin", false);
+    skinwriter::SkinBuild plain = skinwriter::build_skin(read_fixture("toolkit/skins/plain.txt"), L"", L"plain.skin", false);
     ZipWriter several;
     several.stored("a.txt", "hello").stored("folder/b.bin", std::string(300, 'b')).stored("empty", "");
     several.stored("back.bmp", bmp_file(TestImage(4, 4, 0x123456)));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "liba/StringTranslator.h"
+#include "support/ChildProcess.h"
+#include "support/SparseFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -86,6 +88,43 @@ TEST(LanguageFile, LoadAddsToTheTable) {
     ASSERT_TRUE(translator.load(folder.file(L"b.lng")));
     EXPECT_EQ(translator.translate(L"A", L""), L"1");
     EXPECT_EQ(translator.translate(L"B", L""), L"3");
+}
+
+// A reserved name opens a device whatever its extension, and a read from one
+// can wait for ever: each file is loaded by a child of its own.
+TEST(LanguageFile, ADeviceNameIsNoLanguageFile) {
+    TempFolder folder;
+    folder.write(L"a.lng", utf16(L"K v\n"));
+    const struct {
+        const wchar_t* name;
+        DWORD exit_code;  // 1: loaded
+    } cases[] = {{L"a.lng", 1}, {L"AUX.lng", 0}, {L"com1.lng", 0}, {L"COM1", 0},
+                 {L"NUL.lng", 0}, {L"CON.lng", 0}, {L"PRN.lng", 0}, {L"LPT1.lng", 0}};
+    std::vector<std::wstring> arguments;
+    for (const auto& c : cases) arguments.push_back(quoted(folder.file(c.name)));
+    const std::vector<DWORD> codes = exit_codes_of(L"language_read_child", arguments);
+    for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], cases[i].exit_code) << cases[i].name;
+}
+
+// A line followed by a hole on disk up to each size: read up to the limit;
+// above it, also at gigabytes, the load fails and changes nothing.
+TEST(LanguageFile, FilesAboveTheLimitAreNotRead) {
+    const std::uint64_t limit = liba::StringTranslator::max_file_size;
+    const struct {
+        std::uint64_t size;
+        bool loaded;
+    } sizes[] = {{limit, true}, {limit + 1, false}, {std::uint64_t(3) << 30, false}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.size) + " bytes");
+        TempFolder folder;
+        folder.write(L"a.lng", utf16(L"A 1\n"));
+        ASSERT_TRUE(make_sparse_file(folder.file(L"big.lng"), size.size, utf16(L"K v\r\n")));
+        liba::StringTranslator translator(folder.file(L"a.lng"));
+        EXPECT_EQ(translator.load(folder.file(L"big.lng")), size.loaded);
+        EXPECT_EQ(translator.translate(L"K", L"absent"), size.loaded ? L"v" : L"absent");
+        EXPECT_EQ(translator.translate(L"A", L""), L"1");
+        EXPECT_EQ(translator.path(), folder.file(size.loaded ? L"big.lng" : L"a.lng"));
+    }
 }
 
 TEST(LanguageFile, DefaultIsTheCallersOwnText) {

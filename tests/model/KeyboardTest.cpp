@@ -6,7 +6,9 @@
 
 #include "Keyboard.h"
 #include "os/ComInit.h"
+#include "support/ChildProcess.h"
 #include "support/Layouts.h"
+#include "support/SparseFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -111,6 +113,29 @@ TEST_F(KeyboardFileTest, UnreadableFilesGiveAnEmptyLayoutUnderTheirName) {
     const Keyboard missing(folder.file(L"Missing.xml"));
     EXPECT_EQ(missing.name(), L"Missing");
     EXPECT_TRUE(missing.mappings().empty());
+}
+
+// A reserved name opens a device, and a read from one can wait for ever:
+// each layout is read by a child of its own.
+TEST_F(KeyboardFileTest, DeviceNamesGiveAnEmptyLayout) {
+    folder.write(L"Plain.xml", "<Keyboard Panels=\"T\"><Key Src=\"ABC\" Dst=\"2\"/></Keyboard>");
+    const struct {
+        const wchar_t* name;
+        DWORD exit_code;  // 1: keys read
+    } cases[] = {{L"Plain.xml", 1}, {L"COM1.xml", 0}, {L"aux.xml", 0}, {L"AUX", 0}, {L"NUL.xml", 0}, {L"Con.xml", 0}};
+    std::vector<std::wstring> arguments;
+    for (const auto& c : cases) arguments.push_back(quoted(folder.file(c.name)));
+    const std::vector<DWORD> codes = exit_codes_of(L"layout_read_child", arguments);
+    for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], cases[i].exit_code) << cases[i].name;
+}
+
+// Gigabytes, all but the start a hole on disk.
+TEST_F(KeyboardFileTest, AHugeFileGivesAnEmptyLayout) {
+    const std::string start = "<Keyboard Panels=\"T\"><Key Src=\"ABC\" Dst=\"2\"/>";
+    ASSERT_TRUE(make_sparse_file(folder.file(L"Huge.xml"), std::uint64_t(3) << 30, start));
+    const Keyboard huge(folder.file(L"Huge.xml"));
+    EXPECT_EQ(huge.name(), L"Huge");
+    EXPECT_TRUE(huge.mappings().empty());
 }
 
 TEST_F(KeyboardFileTest, ShippedLayoutsCoverTheKeypad) {

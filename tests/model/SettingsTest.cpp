@@ -18,6 +18,7 @@
 #include "support/PlantedFiles.h"
 #include "support/SimulatedDevice.h"
 #include "support/SkinSources.h"
+#include "support/SparseFile.h"
 #include "support/TempFolder.h"
 #include "support/FatalReport.h"
 
@@ -154,6 +155,12 @@ TEST_F(SettingsTest, AFileThatIsNoSettingsFileGivesTheDefaults) {
         EXPECT_EQ(s.smartphone_0_panel_type, L"Latin 10");
         EXPECT_TRUE(s.main_skin.skin().valid());
     }
+    // Gigabytes, all but the start a hole on disk.
+    ASSERT_TRUE(make_sparse_file(os::expand_path(settings_file), std::uint64_t(3) << 30,
+                                 "<?xml version=\"1.0\"?>\n<DATA font_size=\"14\"/>\n"));
+    Settings huge;
+    EXPECT_EQ(huge.font_size, 10);
+    EXPECT_TRUE(huge.main_skin.skin().valid());
 }
 
 // Without a usable skin or without a language the program cannot start: the

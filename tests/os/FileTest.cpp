@@ -4,6 +4,7 @@
 
 #include "os/File.h"
 #include "os/Path.h"
+#include "support/SparseFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -113,6 +114,49 @@ TEST(File, WriterInterfaceErrorsLandInTheReadersList) {
     EXPECT_FALSE(file.ok());
     EXPECT_EQ(file.write("x", 1), 0u);
     EXPECT_TRUE(static_cast<liba::ResourceWriter&>(file).ok());
+}
+
+// A reserved name opens a device in any folder, whatever its extension, and
+// a read from "AUX" or "COM1" waits for ever. Only the open handle tells:
+// the platform gives such a name the attributes of an ordinary file.
+TEST(File, ModesThatReadOpenOnlyDiskFiles) {
+    TempFolder folder;
+    folder.write(L"plain.bin", "abc");
+    folder.write(L"sub\\inner.bin", "x");
+    const wchar_t* not_files[] = {L"AUX",  L"aux.png", L"COM1", L"com1.skin", L"CON",      L"Con.lng", L"NUL",
+                                  L"nul.xml", L"PRN",  L"prn.bmp", L"LPT1",  L"lpt1.gif", L"sub"};
+    for (const wchar_t* name : not_files) {
+        EXPECT_NE(GetFileAttributesW(folder.file(name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
+        for (int mode : {os::File::read_mode, os::File::read_write_mode}) {
+            os::File file(folder.file(name), mode);
+            EXPECT_FALSE(file.ok()) << name << " in mode " << mode;
+            EXPECT_EQ(file.size(), 0u);
+        }
+    }
+    for (int mode : {os::File::read_mode, os::File::read_write_mode}) {
+        os::File plain(folder.file(L"plain.bin"), mode);
+        EXPECT_TRUE(plain.ok());
+        EXPECT_EQ(plain.size(), 3u);
+    }
+}
+
+// The holes of the test's large files cost no disk.
+TEST(File, SizesOf4GiBAndMoreAreTheLargestValue) {
+    const std::uint64_t gib = std::uint64_t(1) << 30;
+    const struct {
+        std::uint64_t size;
+        unsigned reported;
+    } cases[] = {{3 * gib, 0xC0000000u}, {4 * gib - 1, 0xFFFFFFFFu}, {4 * gib + 10, 0xFFFFFFFFu}, {5 * gib, 0xFFFFFFFFu}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        ASSERT_TRUE(make_sparse_file(folder.file(L"big.bin"), c.size, "head"));
+        EXPECT_LT(disk_use_of(folder.file(L"big.bin")), std::uint64_t(1) << 20);
+        os::File file(folder.file(L"big.bin"), os::File::read_mode);
+        EXPECT_EQ(file.size(), c.reported) << c.size;
+        char head[4];
+        EXPECT_EQ(file.read(head, 4), 4u);
+        EXPECT_EQ(std::string(head, 4), "head");
+    }
 }
 
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include "os/Launch.h"
@@ -33,6 +34,17 @@ std::vector<std::wstring> running_programs(const std::wstring& name) {
     }
     CloseHandle(snapshot);
     return paths;
+}
+
+// The arguments a program gets from the command line behind its own name,
+// split the way the platform does.
+std::vector<std::wstring> split_arguments(const std::wstring& arguments) {
+    int count = 0;
+    LPWSTR* list = CommandLineToArgvW((L"program " + arguments).c_str(), &count);
+    std::vector<std::wstring> split;
+    for (int i = 1; list && i < count; ++i) split.emplace_back(list[i]);
+    LocalFree(list);
+    return split;
 }
 
 }
@@ -72,18 +84,28 @@ TEST(LaunchSms, PassesOnlyTheDialableCharactersOfTheNumber) {
 }
 
 TEST(OpenUrl, HandsTheBrowserTheAddressAsOneQuotedParameter) {
-    const struct { const wchar_t* address; const wchar_t* passed; } cases[] = {
-        {L"http://example.org/a?b=c d", L"\"http://example.org/a?b=c d\""},
-        {L"http://example.org/\" -new \"evil", L"\"http://example.org/ -new evil\""},
-        {L"www.example.org\r\n\x7f\x85", L"\"www.example.org\""},
+    const struct { const wchar_t* address; const wchar_t* passed; const wchar_t* argument; } cases[] = {
+        {L"http://example.org/a?b=c d", L"\"http://example.org/a?b=c d\"", L"http://example.org/a?b=c d"},
+        {L"http://example.org/\" -new \"evil", L"\"http://example.org/ -new evil\"", L"http://example.org/ -new evil"},
+        {L"www.example.org\r\n\x7f\x85", L"\"www.example.org\"", L"www.example.org"},
+        {L"http://x/\\", L"\"http://x/\\\\\"", L"http://x/\\"},
+        {L"http://x/\\\\\" -new", L"\"http://x/\\\\ -new\"", L"http://x/\\\\ -new"},
+        {L"file:\\\\host\\share\\\\", L"\"file:\\\\host\\share\\\\\\\\\"", L"file:\\\\host\\share\\\\"},
+        {L"http://x/\\\"", L"\"http://x/\\\\\"", L"http://x/\\"},
+        {L"", L"\"\"", L""},
     };
     SimulatedDevice device;
     device.install_stand_ins();
     Lines expected;
+    const std::wstring start = L"start \\Windows\\iexplore.exe ";
     for (const auto& c : cases) {
         os::open_url(c.address);
-        expected.push_back(std::wstring(L"start \\Windows\\iexplore.exe ") + c.passed);
-        EXPECT_EQ(SimulatedDevice::wait_for_journal(expected.size()), expected) << c.address;
+        expected.push_back(start + c.passed);
+        const Lines journal = SimulatedDevice::wait_for_journal(expected.size());
+        EXPECT_EQ(journal, expected) << c.address;
+        ASSERT_EQ(journal.size(), expected.size());
+        ASSERT_EQ(journal.back().compare(0, start.size(), start), 0) << journal.back();
+        EXPECT_EQ(split_arguments(journal.back().substr(start.size())), Lines{c.argument}) << c.address;
     }
 }
 

@@ -12,12 +12,14 @@
 
 namespace {
 
+const unsigned any_size = 1u << 20;
+
 class Xml : public testing::Test {
 protected:
     // A document whose root holds the given raw attribute text.
     os::XmlNode root_with(const std::string& attributes) {
         folder.write(L"a.xml", "<r " + attributes + "/>");
-        return os::xml_find_child(os::xml_load_file(folder.file(L"a.xml")), L"r");
+        return os::xml_find_child(os::xml_load_file(folder.file(L"a.xml"), any_size), L"r");
     }
 
     os::ComInit com;
@@ -44,7 +46,7 @@ TEST_F(Xml, SavedDocumentReadsBackTheSameElementsAndAttributes) {
     for (const wchar_t* name : {L"K1", L"K2", L"K3"}) os::xml_set_attribute(os::xml_append_element(data, L"Key"), L"Src", name);
     ASSERT_TRUE(os::xml_save_file(document, folder.file(L"out.xml")));
 
-    os::XmlNode loaded = os::xml_find_child(os::xml_load_file(folder.file(L"out.xml")), L"DATA");
+    os::XmlNode loaded = os::xml_find_child(os::xml_load_file(folder.file(L"out.xml"), any_size), L"DATA");
     ASSERT_TRUE(loaded);
     std::wstring text;
     bool flag = false;
@@ -71,7 +73,7 @@ TEST_F(Xml, ChildrenComeInDocumentOrderWhateverTheirKind) {
     xml += "</Keyboard>";
     folder.write(L"k.xml", xml);
     std::vector<os::XmlNode> children =
-        os::xml_children(os::xml_find_child(os::xml_load_file(folder.file(L"k.xml")), L"Keyboard"));
+        os::xml_children(os::xml_find_child(os::xml_load_file(folder.file(L"k.xml"), any_size), L"Keyboard"));
     ASSERT_EQ(children.size(), static_cast<std::size_t>(elements + 4));
     // The comment, the text, the CDATA section and the instruction have no attributes.
     for (int i : {0, 1, 3, 4}) EXPECT_EQ(attribute(children[i], L"n"), L"<missing>") << i;
@@ -84,7 +86,7 @@ TEST_F(Xml, FindChildTakesTheFirstOfExactlyThatName) {
     EXPECT_FALSE(root);
     folder.write(L"k.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "<Keyboard Panels=\"T\">\n  <A n=\"1\"/>\n  <B n=\"2\"/>\n  <A n=\"3\"/>\n</Keyboard>\n");
-    root = os::xml_find_child(os::xml_load_file(folder.file(L"k.xml")), L"Keyboard");
+    root = os::xml_find_child(os::xml_load_file(folder.file(L"k.xml"), any_size), L"Keyboard");
     ASSERT_TRUE(root);
     EXPECT_EQ(attribute(os::xml_find_child(root, L"A"), L"n"), L"1");
     EXPECT_EQ(attribute(os::xml_find_child(root, L"B"), L"n"), L"2");
@@ -115,7 +117,7 @@ TEST_F(Xml, ReadsTheEncodingsOfFilesFromOutside) {
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         folder.write(L"k.xml", bytes);
-        os::XmlNode keyboard = os::xml_find_child(os::xml_load_file(folder.file(L"k.xml")), L"Keyboard");
+        os::XmlNode keyboard = os::xml_find_child(os::xml_load_file(folder.file(L"k.xml"), any_size), L"Keyboard");
         ASSERT_TRUE(keyboard);
         EXPECT_EQ(attribute(os::xml_find_child(keyboard, L"Key"), L"Src"), L"\x0416");
     }
@@ -182,10 +184,18 @@ TEST_F(Xml, FilesThatAreMissingBrokenOrReachOutDoNotLoad) {
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         folder.write(L"bad.xml", bytes);
-        EXPECT_FALSE(os::xml_load_file(folder.file(L"bad.xml")));
+        EXPECT_FALSE(os::xml_load_file(folder.file(L"bad.xml"), any_size));
     }
-    EXPECT_FALSE(os::xml_load_file(folder.file(L"missing.xml")));
+    EXPECT_FALSE(os::xml_load_file(folder.file(L"missing.xml"), any_size));
     EXPECT_FALSE(os::xml_save_file(os::xml_create_document(), folder.file(L"no\\such\\folder.xml")));
+}
+
+TEST_F(Xml, AFileAboveTheCallersLimitDoesNotLoad) {
+    const std::string text = "<?xml version=\"1.0\"?>\n<r a=\"1\"/>\n";
+    folder.write(L"sized.xml", text);
+    const unsigned size = static_cast<unsigned>(text.size());
+    EXPECT_TRUE(os::xml_find_child(os::xml_load_file(folder.file(L"sized.xml"), size), L"r"));
+    EXPECT_FALSE(os::xml_load_file(folder.file(L"sized.xml"), size - 1));
 }
 
 TEST_F(Xml, NoNodeMakesEveryHelperFail) {
@@ -219,7 +229,7 @@ TEST_F(Xml, PathMacrosAreExpanded) {
     os::xml_append_element(document, L"near");
     ASSERT_TRUE(os::xml_save_file(document, L"%app_path%/" + name));
     EXPECT_TRUE(TempFolder::exists(beside_program));
-    EXPECT_TRUE(os::xml_find_child(os::xml_load_file(L"%app_path%/" + name), L"near"));
+    EXPECT_TRUE(os::xml_find_child(os::xml_load_file(L"%app_path%/" + name, any_size), L"near"));
     DeleteFileW(beside_program.c_str());
 }
 

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "os/Path.h"
 
@@ -141,3 +143,22 @@ private:
     PROCESS_INFORMATION process_{};
     bool started_ = false;
 };
+
+// The exit codes of one child per argument text, all started at once and
+// each waited for at most the time, so that children that hang cost that
+// time once; STILL_ACTIVE for one that did not end.
+inline std::vector<DWORD> exit_codes_of(const std::wstring& name, const std::vector<std::wstring>& arguments,
+                                        DWORD milliseconds = 20000) {
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (const std::wstring& text : arguments) children.push_back(std::make_unique<ChildProcess>(name, text));
+    const DWORD start = GetTickCount();
+    std::vector<DWORD> codes;
+    for (const auto& child : children) {
+        const DWORD elapsed = GetTickCount() - start;
+        codes.push_back(child->wait(elapsed < milliseconds ? milliseconds - elapsed : 0));
+    }
+    return codes;
+}
+
+// A path as one argument of a command line.
+inline std::wstring quoted(const std::wstring& path) { return L"\"" + path + L"\""; }

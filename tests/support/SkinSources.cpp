@@ -16,7 +16,7 @@ std::string source(const std::string& name) {
 }
 
 skinwriter::SkinBuild build(const std::string& text, const std::wstring& image_folder, bool bare) {
-    skinwriter::SkinBuild result = skinwriter::build_skin(text, image_folder, "test.skin", bare);
+    skinwriter::SkinBuild result = skinwriter::build_skin(text, image_folder, L"test.skin", bare);
     for (const skinwriter::Diagnostic& diagnostic : result.diagnostics) {
         if (diagnostic.error) ADD_FAILURE() << skinwriter::format_diagnostic("source", diagnostic);
     }

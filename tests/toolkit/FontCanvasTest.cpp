@@ -283,9 +283,10 @@ TEST(Look, DefaultAndCopies) {
     skinner::Look other;
     other.font = Font(parsed(L"11 0 0 0 Tahoma"));
     other.color = Color(1, 2, 3, 4);
-    other.picture.set_source_end(Point(7, 7));
+    other.picture.set_geometry(Point(0, 0), Point(1, 1), Point(6, 6), Point(7, 7));
     look = other;
     EXPECT_EQ(other.font.rep(), look.font.rep());
     EXPECT_EQ(Color(1, 2, 3, 4), look.color);
+    EXPECT_EQ(Point(1, 1), look.picture.inner_begin());
     EXPECT_EQ(Point(7, 7), look.picture.source_end());
 }

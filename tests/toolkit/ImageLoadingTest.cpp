@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -11,7 +12,9 @@
 #include "skinner/pictures/Picture.h"
 #include "skinner/pictures/PictureRep.h"
 #include "skinner/drawing/ScreenDC.h"
+#include "support/ChildProcess.h"
 #include "support/SkinSources.h"
+#include "support/SparseFile.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
@@ -323,6 +326,113 @@ TEST_F(ImageLoading, PictureNamesStayInTheSkinsFolder) {
         EXPECT_FALSE(Picture(skin, name, false).rep()->is_loaded()) << name;
     }
     EXPECT_TRUE(Picture(folder.file(L"inner\\sub\\test.skin"), L"n", false).rep()->is_loaded());
+}
+
+// A reserved name opens a device whatever its extension, and a read from one
+// can wait for ever: each skin is loaded by a child of its own. Such a
+// picture has no image, so the skin is invalid.
+TEST_F(ImageLoading, APictureNamedAsADeviceHasNoImage) {
+    folder.write(L"back.bmp", bmp_file(TestImage(16, 16, red)));
+    const struct {
+        const char* name;
+        DWORD exit_code;  // 1: the skin is valid
+    } cases[] = {{"back", 1}, {"AUX", 0},  {"aux", 0}, {"COM1", 0},     {"CON", 0},
+                 {"NUL", 0},  {"PRN", 0},  {"LPT1", 0}, {"Com1.tar", 0}};
+    std::vector<std::wstring> arguments;
+    for (const auto& c : cases) {
+        const std::string source = std::string("kind \"Telvaro_2.0\"\nscreen 240 320\nform Main\n") +
+                                   "picture Background \"" + c.name + "\" 0 0 2 2 14 14 16 16\nend\n";
+        const std::wstring file = L"skin" + std::to_wstring(arguments.size()) + L".skin";
+        folder.write(file, skin_sources::as_string(skin_sources::compile(source)));
+        arguments.push_back(quoted(folder.file(file)));
+    }
+    const std::vector<DWORD> codes = exit_codes_of(L"skin_read_child", arguments);
+    for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], cases[i].exit_code) << cases[i].name;
+}
+
+namespace {
+
+// The local header of a stored zip entry of that size; its data follows.
+std::string stored_entry_header(const std::string& name, std::uint32_t size) {
+    std::string out;
+    ZipWriter::u32(out, 0x04034B50);
+    out += std::string(14, '\0');
+    ZipWriter::u32(out, size);
+    ZipWriter::u32(out, size);
+    ZipWriter::u16(out, static_cast<std::uint16_t>(name.size()));
+    ZipWriter::u16(out, 0);
+    return out + name;
+}
+
+}
+
+// An image of any source is read up to the limit and not above it, also
+// when it holds gigabytes. Each is a good image followed by a hole on disk
+// up to its size.
+TEST_F(ImageLoading, ImagesAboveTheLimitAreNotRead) {
+    const TestImage image(2, 2, blue);
+    const struct {
+        const char* why;
+        const wchar_t* file;  // the skin archive for an entry
+        std::string entry;    // its name, or none for a folder file
+        std::string bytes;
+    } sources[] = {
+        {"archive gif", L"test.skin", "n.gif", gif_file(image)}, {"archive bmp", L"test.skin", "n.bmp", bmp_file(image)},
+        {"folder png", L"n.png", "", png_file(image)},           {"folder bmp", L"n.bmp", "", bmp_file(image)},
+        {"folder gif", L"n.gif", "", gif_file(image)},           {"folder jpg", L"n.jpg", "", jpg_file(image)},
+    };
+    const std::uint64_t limit = skinner::max_image_file_size;
+    const struct {
+        std::uint64_t size;
+        bool loaded;
+    } sizes[] = {{limit, true}, {limit + 1, false}, {std::uint64_t(3) << 30, false}};
+    for (const auto& source : sources) {
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(std::string(source.why) + " of " + std::to_string(size.size) + " bytes");
+            TempFolder own;
+            std::string head = source.bytes;
+            std::uint64_t file_size = size.size;
+            if (!source.entry.empty()) {
+                head = stored_entry_header(source.entry, static_cast<std::uint32_t>(size.size)) + source.bytes;
+                file_size += head.size() - source.bytes.size();
+            }
+            ASSERT_TRUE(make_sparse_file(own.file(source.file), file_size, head));
+            EXPECT_EQ(Picture(own.file(L"test.skin"), L"n", false).rep()->is_loaded(), size.loaded);
+        }
+    }
+}
+
+TEST_F(ImageLoading, TheDecoderReadsNoMoreThanAnImageMayHold) {
+    struct Endless {
+        static DWORD CALLBACK get_data(LPSTR buffer, DWORD size, LPARAM context) {
+            std::memset(buffer, 0, size);
+            *reinterpret_cast<std::uint64_t*>(context) += size;
+            return size;
+        }
+    };
+    std::uint64_t delivered = 0;
+    BYTE buffer[4096];
+    HBITMAP bitmap = nullptr;
+    skinner::ImageRequest request = {};
+    request.size = sizeof request;
+    request.buffer = buffer;
+    request.buffer_size = sizeof buffer;
+    request.bitmap = &bitmap;
+    request.bits_per_pixel = 32;
+    request.context = reinterpret_cast<LPARAM>(&delivered);
+    request.max_width = request.max_height = 10000;
+    request.get_data = &Endless::get_data;
+    EXPECT_LT(skinner::platform_image_codecs().decompress(request), 0);
+    EXPECT_EQ(bitmap, nullptr);
+    EXPECT_LE(delivered, std::uint64_t(skinner::max_image_file_size) + sizeof buffer);
+}
+
+TEST_F(ImageLoading, RunningOutOfMemoryIsAMissingImage) {
+    struct Exhausted : TestCodecs {
+        long decompress(skinner::ImageRequest&) override { throw std::bad_alloc(); }
+    } codecs;
+    folder.write(L"n.bmp", bmp_file(TestImage(2, 2, red)));
+    EXPECT_FALSE(load(L"n").rep()->is_loaded());
 }
 
 namespace {

@@ -34,10 +34,7 @@ TestImage nine_regions() {
 }
 
 void set_grid(Picture& picture, Point origin, Point inner_begin, Point inner_end, Point source_end, bool stretch) {
-    picture.set_source_origin(origin);
-    picture.set_inner_begin(inner_begin);
-    picture.set_inner_end(inner_end);
-    picture.set_source_end(source_end);
+    picture.set_geometry(origin, inner_begin, inner_end, source_end);
     picture.set_stretch(stretch);
 }
 
@@ -104,6 +101,44 @@ TEST_F(Painting, BordersShrinkEvenlyWhenTheyDoNotFit) {
             EXPECT_EQ(0x010000u * (c.columns[x] + 1), surface.pixel(x, 0)) << "width " << c.width << " x " << x;
         }
         EXPECT_EQ(background, surface.pixel(c.width, 0));
+    }
+}
+
+// Skin geometry is not trusted: points out of order or outside the image
+// still paint inside the destination only, for every target size.
+TEST_F(Painting, GridPointsOutOfOrderOrRangeNeverPaintOutsideTheDestination) {
+    folder.write(L"n.bmp", bmp_file(nine_regions()));
+    folder.write(L"test.skin", skin_sources::stored_zip({{"a.bmp", bmp_file(nine_regions())},
+                                                         {"a_8.bmp", bmp_file(TestImage(6, 6, white))}}));
+    const struct {
+        const char* name;
+        Point origin, inner_begin, inner_end, source_end;
+    } cases[] = {
+        {"inner begin before origin", Point(4, 4), Point(0, 0), Point(6, 6), Point(6, 6)},
+        {"inner end before inner begin", Point(0, 0), Point(5, 5), Point(1, 1), Point(6, 6)},
+        {"source end before inner end", Point(0, 0), Point(2, 2), Point(5, 5), Point(3, 3)},
+        {"all reversed", Point(6, 6), Point(4, 4), Point(2, 2), Point(0, 0)},
+        {"mixed per axis", Point(0, 5), Point(5, 0), Point(0, 6), Point(6, 1)},
+        {"outside the image", Point(-5, -5), Point(-2, 9), Point(70, -3), Point(65535, 65535)},
+        {"beyond the image", Point(9, 9), Point(10, 10), Point(11, 11), Point(12, 12)},
+    };
+    const Point position(10, 8);
+    for (const auto& c : cases) {
+        for (const wchar_t* name : {L"n", L"a"}) {
+            for (bool stretch : {true, false}) {
+                for (Point size : {Point(10, 10), Point(3, 3), Point(1, 12), Point(25, 2)}) {
+                    surface.fill(background);
+                    Picture picture = folder_picture(name);
+                    set_grid(picture, c.origin, c.inner_begin, c.inner_end, c.source_end, stretch);
+                    picture.draw(canvas, position, size);
+                    const Point end = position + size;
+                    EXPECT_EQ(surface.count_not(background, 0, 0, 40, 30),
+                              surface.count_not(background, position.x, position.y, end.x, end.y))
+                        << c.name << (name[0] == L'a' ? ", alpha" : "") << (stretch ? ", stretched" : ", tiled")
+                        << ", " << size.x << " x " << size.y;
+                }
+            }
+        }
     }
 }
 

@@ -44,9 +44,7 @@ TEST(PictureMap, TilingWithoutSourceMiddleGivesColumnZero) {
 
 TEST(PictureMap, PointMapsBothAxesAndMarksOutside) {
     Picture picture;
-    picture.set_inner_begin(Point(4, 4));
-    picture.set_inner_end(Point(12, 12));
-    picture.set_source_end(Point(16, 16));
+    picture.set_geometry(Point(0, 0), Point(4, 4), Point(12, 12), Point(16, 16));
     EXPECT_EQ(Point(4, 15), picture.map_point(Point(104, 139), Point(100, 100), Point(140, 140)));
     EXPECT_EQ(Point(-1, 0), picture.map_point(Point(99, 100), Point(100, 100), Point(140, 140)));
     EXPECT_TRUE(picture.is_transparent_at(Point(120, 120), Point(100, 100), Point(40, 40)));
@@ -54,10 +52,7 @@ TEST(PictureMap, PointMapsBothAxesAndMarksOutside) {
 
 TEST(PictureGeometry, SizesFromThePoints) {
     Picture picture;
-    picture.set_source_origin(Point(2, 1));
-    picture.set_inner_begin(Point(6, 4));
-    picture.set_inner_end(Point(10, 8));
-    picture.set_source_end(Point(13, 9));
+    picture.set_geometry(Point(2, 1), Point(6, 4), Point(10, 8), Point(13, 9));
     EXPECT_EQ(Point(11, 8), picture.get_size());
     EXPECT_EQ(Point(4 + 3, 3 + 1), picture.get_border_size());
 }
@@ -106,7 +101,7 @@ TEST_F(PictureCacheTest, KeysDifferByScaleAndByCase) {
 TEST_F(PictureCacheTest, AssignmentCountsReferencesAndCopiesGeometry) {
     Picture a(archive(), L"n", false);
     Picture b(archive(), L"n", false);
-    b.set_source_origin(Point(1, 1));
+    b.set_geometry(Point(1, 1), Point(1, 1), Point(8, 6), Point(8, 6));
     a = a;
     EXPECT_EQ(2, references(L"n"));
     a = b;
@@ -136,14 +131,31 @@ TEST_F(PictureCacheTest, TheCacheGoesWithTheLastPicture) {
     EXPECT_EQ(nullptr, PictureCache::map());
 }
 
-TEST_F(PictureCacheTest, PointsAreKeptWithinTheImage) {
-    Picture picture(archive(), L"n", false);
-    picture.set_source_origin(Point(-3, 2));
-    picture.set_inner_begin(Point(3, 70));
-    picture.set_inner_end(Point(9, 5));
-    picture.set_source_end(Point(65535, 65535));
-    EXPECT_EQ(Point(0, 2), picture.source_origin());
-    EXPECT_EQ(Point(3, 6), picture.inner_begin());
-    EXPECT_EQ(Point(8, 5), picture.inner_end());
-    EXPECT_EQ(Point(8, 6), picture.source_end());
+// The image is 8 x 6. The source end is kept first, then each point between
+// the one before it and the source end.
+TEST_F(PictureCacheTest, PointsAreKeptInOrderWithinTheImage) {
+    const struct {
+        const char* name;
+        Point given[4];
+        Point kept[4];
+    } cases[] = {
+        {"in order", {Point(1, 1), Point(2, 2), Point(5, 4), Point(7, 5)},
+         {Point(1, 1), Point(2, 2), Point(5, 4), Point(7, 5)}},
+        {"out of range", {Point(-3, 2), Point(3, 70), Point(9, 5), Point(65535, 65535)},
+         {Point(0, 2), Point(3, 6), Point(8, 6), Point(8, 6)}},
+        {"inner begin before origin", {Point(4, 3), Point(1, 1), Point(6, 5), Point(8, 6)},
+         {Point(4, 3), Point(4, 3), Point(6, 5), Point(8, 6)}},
+        {"inner end before inner begin", {Point(0, 0), Point(6, 5), Point(2, 1), Point(8, 6)},
+         {Point(0, 0), Point(6, 5), Point(6, 5), Point(8, 6)}},
+        {"source end before the rest", {Point(5, 4), Point(6, 5), Point(7, 5), Point(2, 1)},
+         {Point(2, 1), Point(2, 1), Point(2, 1), Point(2, 1)}},
+    };
+    for (const auto& c : cases) {
+        Picture picture(archive(), L"n", false);
+        picture.set_geometry(c.given[0], c.given[1], c.given[2], c.given[3]);
+        EXPECT_EQ(c.kept[0], picture.source_origin()) << c.name;
+        EXPECT_EQ(c.kept[1], picture.inner_begin()) << c.name;
+        EXPECT_EQ(c.kept[2], picture.inner_end()) << c.name;
+        EXPECT_EQ(c.kept[3], picture.source_end()) << c.name;
+    }
 }

@@ -2,8 +2,10 @@
 
 #include "liba/ZipFile.h"
 #include "skinner/skin/SkinFile.h"
+#include "support/ChildProcess.h"
 #include "support/MemoryReader.h"
 #include "support/SkinSources.h"
+#include "support/SparseFile.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
@@ -93,4 +95,45 @@ TEST_F(SkinFiles, AShortReadIsAFailure) {
     MemoryReader whole(description);
     ASSERT_TRUE(read_whole(whole, bytes));
     EXPECT_EQ(skin_sources::as_string(bytes), description);
+}
+
+// A reserved name opens a device whatever its extension, and a read from one
+// can wait for ever: each skin is loaded by a child of its own.
+TEST_F(SkinFiles, ADeviceNameIsNoSkin) {
+    write(L"good.skin", description);
+    const struct {
+        const wchar_t* name;
+        DWORD exit_code;  // 1: the skin is valid
+    } cases[] = {{L"good.skin", 1}, {L"COM1.skin", 0}, {L"aux.skin", 0}, {L"AUX", 0},
+                 {L"NUL.skin", 0},  {L"CON.skin", 0},  {L"PRN.skin", 0}, {L"LPT1.skin", 0}};
+    std::vector<std::wstring> arguments;
+    for (const auto& c : cases) arguments.push_back(quoted(folder.file(c.name)));
+    const std::vector<DWORD> codes = exit_codes_of(L"skin_read_child", arguments);
+    for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], cases[i].exit_code) << cases[i].name;
+}
+
+// The description followed by a hole on disk up to each size, bare and as
+// an archive's entry: read up to the limit, not above it, also when it
+// holds gigabytes.
+TEST_F(SkinFiles, DescriptionsAboveTheLimitAreNotRead) {
+    const std::uint64_t limit = max_skin_description_size;
+    const struct {
+        std::uint64_t size;
+        bool valid;
+    } sizes[] = {{limit, true}, {limit + 1, false}, {std::uint64_t(3) << 30, false}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.size) + " bytes");
+        std::string entry;
+        ZipWriter::u32(entry, 0x04034B50);
+        entry += std::string(14, '\0');
+        ZipWriter::u32(entry, static_cast<std::uint32_t>(size.size));
+        ZipWriter::u32(entry, static_cast<std::uint32_t>(size.size));
+        ZipWriter::u16(entry, 6);
+        ZipWriter::u16(entry, 0);
+        entry += "a.skin";
+        ASSERT_TRUE(make_sparse_file(folder.file(L"bare.skin"), size.size, description));
+        ASSERT_TRUE(make_sparse_file(folder.file(L"archived.skin"), entry.size() + size.size, entry + description));
+        EXPECT_EQ(load_skin_data(folder.file(L"bare.skin")).valid(), size.valid);
+        EXPECT_EQ(load_skin_data(folder.file(L"archived.skin")).valid(), size.valid);
+    }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "TestImages.h"
 #include "liba/ZipFile.h"
+#include "skinner/pictures/Picture.h"
+#include "skinner/pictures/PictureRep.h"
 #include "skinner/skin/SkinFile.h"
 #include "support/SkinSources.h"
 #include "support/TempFolder.h"
@@ -145,4 +148,29 @@ TEST(SkinWriter, PictureNamesMustBePlainFileNames) {
     int plain_name_warnings = 0;
     for (const auto& d : build.diagnostics) plain_name_warnings += d.message.find("plain file name") != std::string::npos;
     EXPECT_EQ(plain_name_warnings, 2);
+}
+
+// The loader reads entry names in the ANSI code page (1252 in the tests'
+// prefix): a name is packed in it, and one it cannot hold fails the build.
+TEST(SkinWriter, EntryNamesAreWrittenInTheCodePageTheLoaderReads) {
+    TempFolder folder;
+    folder.write(L"caf\u00e9.bmp", bmp_file(TestImage(2, 2, 0x00FF00)));
+    skinwriter::SkinBuild build = skin_sources::build("form F\npicture A caf\xC3\xA9 0 0 0 0 2 2 2 2\nend\n", folder.path());
+    ASSERT_TRUE(build.ok());
+    const std::wstring path = folder.file(L"out.skin");
+    folder.write(L"out.skin", skin_sources::as_string(build.file));
+    liba::ZipFile archive(path);
+    EXPECT_TRUE(archive.open(L"caf\u00e9.bmp"));
+    skinner::Picture picture(path, L"caf\u00e9", false);
+    ASSERT_NE(picture.rep(), nullptr);
+    EXPECT_TRUE(picture.rep()->is_loaded()) << "the loader finds the picture's image";
+
+    folder.write(L"\u0416.bmp", bmp_file(TestImage(2, 2, 0x00FF00)));
+    build = skinwriter::build_skin("form F\npicture A \xD0\x96 0 0 0 0 2 2 2 2\nend\n", folder.path(), L"test.skin", false);
+    EXPECT_FALSE(build.ok());
+    std::string errors;
+    for (const auto& d : build.diagnostics) {
+        if (d.error) errors += d.message + "\n";
+    }
+    EXPECT_NE(errors.find("\xD0\x96.bmp: the name has no form in the ANSI code page"), std::string::npos) << errors;
 }

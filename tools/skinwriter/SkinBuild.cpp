@@ -7,6 +7,7 @@
 
 #include "Utf8.h"
 #include "ZipArchive.h"
+#include "liba/Text.h"
 #include "os/Path.h"
 #include "skinner/pictures/ImageLoader.h"
 
@@ -48,6 +49,19 @@ std::vector<ImageFile> list_images(const std::filesystem::path& folder) {
     return files;
 }
 
+// The loader reads entry names in the ANSI code page: a name written in any
+// other would never be found.
+bool add_entry(SkinBuild& build, ZipArchive& archive, const std::wstring& name, const std::vector<unsigned char>& data) {
+    std::string entry;
+    if (!liba::wide_to_ansi(name, entry)) {
+        build.diagnostics.push_back(
+            {0, true, to_utf8(name) + ": the name has no form in the ANSI code page, in which the loader reads entry names"});
+        return false;
+    }
+    archive.add(entry, data);
+    return true;
+}
+
 void gather_images(SkinBuild& build, const std::filesystem::path& folder, ZipArchive* archive) {
     std::vector<ImageFile> files = list_images(folder);
     for (const std::wstring& picture : build.skin.pictures) {
@@ -61,7 +75,8 @@ void gather_images(SkinBuild& build, const std::filesystem::path& folder, ZipArc
             bool plain = false;
             if (!belongs_to(file.stem, picture, plain)) continue;
             found = found || plain;
-            std::string file_name = to_utf8(file.path.filename().wstring());
+            const std::wstring entry_name = file.path.filename().wstring();
+            std::string file_name = to_utf8(entry_name);
             bool packable = file.extension == L".gif" || file.extension == L".bmp";
             if (!archive) {
                 build.diagnostics.push_back({0, false, file_name + ": a bare description holds no images; ship it beside the skin"});
@@ -70,7 +85,7 @@ void gather_images(SkinBuild& build, const std::filesystem::path& folder, ZipArc
             } else {
                 std::string bytes;
                 if (!read_file(file.path, bytes)) build.diagnostics.push_back({0, true, file_name + ": cannot be read"});
-                else archive->add(file_name, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+                else add_entry(build, *archive, entry_name, std::vector<unsigned char>(bytes.begin(), bytes.end()));
             }
         }
         if (!found) build.diagnostics.push_back({0, false, name + " has no image (GIF, BMP, PNG or JPG); the skin will not load"});
@@ -84,7 +99,7 @@ bool SkinBuild::ok() const {
 }
 
 SkinBuild build_skin(const std::string& source_text, const std::filesystem::path& image_folder,
-                     const std::string& description_name, bool bare) {
+                     const std::wstring& description_name, bool bare) {
     SkinBuild build;
     SkinSource source = parse_skin_source(source_text, build.diagnostics);
     if (!build.ok()) return build;
@@ -96,7 +111,7 @@ SkinBuild build_skin(const std::string& source_text, const std::filesystem::path
         return build;
     }
     ZipArchive archive;
-    archive.add(description_name, build.skin.bytes);
+    if (!add_entry(build, archive, description_name, build.skin.bytes)) return build;
     gather_images(build, image_folder, &archive);
     build.file = archive.finish();
     return build;

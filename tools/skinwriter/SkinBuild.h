@@ -20,9 +20,11 @@ struct SkinBuild {
 };
 
 // Builds from source text; images are looked up in image_folder, and the
-// archive names its description entry description_name.
+// archive names its description entry description_name. Entry names are
+// written in the ANSI code page, as the loader reads them; a name that the
+// code page cannot hold is an error.
 SkinBuild build_skin(const std::string& source_text, const std::filesystem::path& image_folder,
-                     const std::string& description_name, bool bare);
+                     const std::wstring& description_name, bool bare);
 
 // "file:line: error: message", or without the line when it has none.
 std::string format_diagnostic(const std::string& file, const Diagnostic& diagnostic);

@@ -4,10 +4,15 @@
 #include <wrl/client.h>
 
 #include <climits>
+#include <new>
 #include <vector>
 
+#include "liba/Text.h"
 #include "os/ComInit.h"
+#include "os/Log.h"
 #include "skinner/drawing/DibSurface.h"
+
+using liba::operator<<;
 
 namespace skinner {
 
@@ -86,12 +91,22 @@ class WicImageCodecs : public ImageCodecs {
 public:
     long decompress(ImageRequest& request) override {
         std::vector<BYTE> bytes;
-        for (;;) {
-            DWORD count = request.get_data(reinterpret_cast<LPSTR>(request.buffer), request.buffer_size,
-                                           request.context);
-            if (count == 0) break;
-            if (count > request.buffer_size) return E_FAIL;
-            bytes.insert(bytes.end(), request.buffer, request.buffer + count);
+        try {
+            for (;;) {
+                DWORD count = request.get_data(reinterpret_cast<LPSTR>(request.buffer), request.buffer_size,
+                                               request.context);
+                if (count == 0) break;
+                if (count > request.buffer_size) return E_FAIL;
+                if (count > max_image_file_size - bytes.size()) {
+                    os::log() << L"ImageCodecs: an image of more than " << std::to_wstring(max_image_file_size)
+                              << L" bytes is not decoded\n";
+                    return E_FAIL;
+                }
+                bytes.insert(bytes.end(), request.buffer, request.buffer + count);
+            }
+        } catch (const std::bad_alloc&) {
+            os::log() << L"ImageCodecs: out of memory reading an image\n";
+            return E_OUTOFMEMORY;
         }
         os::ComInit com;
         int depth = request.bits_per_pixel == 24 ? 24 : 32;

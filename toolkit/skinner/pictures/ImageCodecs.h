@@ -32,6 +32,10 @@ struct ImageRequest {
 };
 static_assert(sizeof(ImageRequest) == 60, "the decoder's record is 60 bytes");
 
+// Far above any skin image (a 32-bit bitmap of a whole screen at four times
+// the scale is about 5 MB): a larger encoded image is not read.
+const unsigned max_image_file_size = 64u << 20;
+
 // A PNG file decoded from memory.
 class PngImage {
 public:
@@ -47,7 +51,8 @@ public:
 class ImageCodecs {
 public:
     virtual ~ImageCodecs() = default;
-    // GIF, BMP and JPG; negative on failure. Success need not give a bitmap.
+    // GIF, BMP and JPG; negative on failure, also for more than
+    // max_image_file_size encoded bytes. Success need not give a bitmap.
     virtual long decompress(ImageRequest& request) = 0;
     // The bytes must outlive the image.
     virtual std::unique_ptr<PngImage> decode_png(const unsigned char* bytes, unsigned size) = 0;

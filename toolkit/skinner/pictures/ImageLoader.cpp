@@ -1,6 +1,7 @@
 #include "skinner/pictures/ImageLoader.h"
 
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "liba/Text.h"
@@ -55,9 +56,17 @@ long decompress(ImageGetData get_data, LPARAM context, int depth, HBITMAP& bitma
     return image_codecs().decompress(request);
 }
 
+bool too_large(liba::ResourceReader& source, const std::wstring& name) {
+    if (source.size() <= max_image_file_size) return false;
+    os::log() << L"load_image: " << name << L" not read: " << std::to_wstring(source.size()) << L" bytes, more than "
+              << std::to_wstring(max_image_file_size) << L"\n";
+    return true;
+}
+
 // A missing entry is no failure: true without a bitmap.
 bool decode_zip_image(liba::ZipFile& archive, const std::wstring& entry, int depth, HBITMAP& bitmap) {
     if (!archive.open(entry)) return true;
+    if (too_large(archive, entry)) return false;
     if (decompress(zip_get_data, reinterpret_cast<LPARAM>(&archive), depth, bitmap) >= 0) return true;
     if (bitmap) DeleteObject(bitmap);
     bitmap = nullptr;
@@ -66,17 +75,19 @@ bool decode_zip_image(liba::ZipFile& archive, const std::wstring& entry, int dep
 
 HBITMAP decode_image_file(const std::wstring& path, int depth) {
     os::File file(path, os::File::read_mode);
-    if (!file.ok()) return nullptr;
+    if (!file.ok() || too_large(file, path)) return nullptr;
     HBITMAP bitmap = nullptr;
     decompress(file_get_data, reinterpret_cast<LPARAM>(&file), depth, bitmap);
     return bitmap;
 }
 
-// False only when the file could not be read whole; a missing file or one
-// that does not decode gives true without a bitmap.
+// False only when the file could not be read whole, or is too large for
+// that; a missing file or one that does not decode gives true without a
+// bitmap.
 bool decode_png_file(const std::wstring& file_name, const std::wstring& folder, HBITMAP& bitmap) {
     os::File file(os::path_combine(folder, file_name), os::File::read_mode);
     if (!file.ok()) return true;
+    if (too_large(file, file_name)) return false;
     std::vector<unsigned char> bytes(file.size());
     if (file.read(bytes.data(), static_cast<unsigned>(bytes.size())) != bytes.size()) return false;
 
@@ -119,7 +130,7 @@ bool copy_png_pixels(PngImage& image, unsigned char* pixels) {
 }
 
 HBITMAP load_zipped_image(liba::ZipFile& archive, const std::wstring& entry) {
-    if (!archive.open(entry)) return nullptr;
+    if (!archive.open(entry) || too_large(archive, entry)) return nullptr;
     const unsigned entry_size = archive.size();
     BITMAPFILEHEADER file_header;
     BITMAPINFOHEADER header;
@@ -161,13 +172,10 @@ HBITMAP load_zipped_image(liba::ZipFile& archive, const std::wstring& entry) {
     return bitmap;
 }
 
-bool load_image(const std::wstring& name, const std::wstring& folder, liba::ZipFile& archive, int depth,
-                HBITMAP& bitmap) {
-    if (bitmap) return true;
-    if (!is_safe_picture_name(name)) {
-        os::log() << L"load_image: rejected picture name {" << name << L"}\n";
-        return true;
-    }
+namespace {
+
+bool search_image(const std::wstring& name, const std::wstring& folder, liba::ZipFile& archive, int depth,
+                  HBITMAP& bitmap) {
     if (!decode_zip_image(archive, name + L".gif", depth, bitmap)) return false;
     if (bitmap) return true;
     if (!decode_zip_image(archive, name + L".bmp", depth, bitmap)) return false;
@@ -179,6 +187,25 @@ bool load_image(const std::wstring& name, const std::wstring& folder, liba::ZipF
         if ((bitmap = decode_image_file(os::path_combine(folder, name + extension), depth_of_screen))) return true;
     }
     return true;
+}
+
+}
+
+bool load_image(const std::wstring& name, const std::wstring& folder, liba::ZipFile& archive, int depth,
+                HBITMAP& bitmap) {
+    if (bitmap) return true;
+    if (!is_safe_picture_name(name)) {
+        os::log() << L"load_image: rejected picture name {" << name << L"}\n";
+        return true;
+    }
+    try {
+        return search_image(name, folder, archive, depth, bitmap);
+    } catch (const std::exception& error) {
+        os::log() << L"load_image: " << name << L" failed: " << error.what() << L"\n";
+        if (bitmap) DeleteObject(bitmap);
+        bitmap = nullptr;
+        return false;
+    }
 }
 
 }

@@ -1,6 +1,7 @@
 #include "skinner/pictures/Picture.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "skinner/pictures/PictureRep.h"
 
@@ -49,11 +50,20 @@ void Picture::reset() { PictureCache::release(entry_); }
 
 PictureRep* Picture::rep() const { return entry_ ? entry_->second.rep : nullptr; }
 
-// Geometry from a skin is not trusted to lie within its image.
-Point Picture::clamped(const Point& point) const {
-    if (!entry_) return point;
-    Point size = rep()->display_size();
-    return Point(std::clamp(point.x, 0, size.x), std::clamp(point.y, 0, size.y));
+// Geometry from a skin is not trusted: points out of order would make
+// negative borders, which paint outside the destination.
+void Picture::set_geometry(const Point& source_origin, const Point& inner_begin, const Point& inner_end,
+                           const Point& source_end) {
+    const int most = std::numeric_limits<int>::max();
+    const Point limit = entry_ ? rep()->display_size() : Point(most, most);
+    source_end_.x = std::clamp(source_end.x, 0, limit.x);
+    source_end_.y = std::clamp(source_end.y, 0, limit.y);
+    source_origin_.x = std::clamp(source_origin.x, 0, source_end_.x);
+    source_origin_.y = std::clamp(source_origin.y, 0, source_end_.y);
+    inner_begin_.x = std::clamp(inner_begin.x, source_origin_.x, source_end_.x);
+    inner_begin_.y = std::clamp(inner_begin.y, source_origin_.y, source_end_.y);
+    inner_end_.x = std::clamp(inner_end.x, inner_begin_.x, source_end_.x);
+    inner_end_.y = std::clamp(inner_end.y, inner_begin_.y, source_end_.y);
 }
 
 void Picture::draw(Canvas& canvas, const Point& position, const Point& size) const {

@@ -26,7 +26,9 @@ using PictureCacheUser = PictureCache::User;
 // A shared handle to a cached image with the nine-grid geometry that says
 // which part of it is drawn, which borders keep their size and whether the
 // middle stretches or tiles. The points are in pixels of the image as
-// drawn (already scaled) and are kept within it.
+// drawn (already scaled) and are kept in order within it: source origin,
+// inner begin, inner end and source end never decrease on either axis, so
+// no border is negative.
 class Picture {
 public:
     // The empty picture: no image, all points (0, 0), tiling.
@@ -40,10 +42,11 @@ public:
     // Drops the image; the geometry stays.
     void reset();
 
-    void set_source_origin(const Point& point) { source_origin_ = clamped(point); }
-    void set_inner_begin(const Point& point) { inner_begin_ = clamped(point); }
-    void set_inner_end(const Point& point) { inner_end_ = clamped(point); }
-    void set_source_end(const Point& point) { source_end_ = clamped(point); }
+    // All four points at once, so that they can be put in order: the source
+    // end is kept within the image, the origin within [0, source end] and
+    // each inner point between the point before it and the source end.
+    void set_geometry(const Point& source_origin, const Point& inner_begin, const Point& inner_end,
+                      const Point& source_end);
     void set_stretch(bool stretch) { stretch_ = stretch; }
 
     const Point& source_origin() const { return source_origin_; }
@@ -71,8 +74,6 @@ public:
     static int map_coordinate(int x, int b, int e, int o, int p, int q, int s, bool stretch);
 
 private:
-    Point clamped(const Point& point) const;
-
     PictureCacheUser user_;
     PictureCache::Handle entry_ = nullptr;
     Point source_origin_;

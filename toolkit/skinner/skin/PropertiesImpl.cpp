@@ -195,10 +195,8 @@ bool PropertiesImpl::read_picture(SkinNode node, const std::wstring& name, Pictu
     PictureRecord stored;
     if (!data_.read_picture(node, name, stored) || stored.index >= pictures_.size()) return false;
     value = pictures_[stored.index];
-    value.set_source_origin(scaled(stored.source_origin, scale_));
-    value.set_inner_begin(scaled(stored.inner_begin, scale_));
-    value.set_inner_end(scaled(stored.inner_end, scale_));
-    value.set_source_end(scaled(stored.source_end, scale_));
+    value.set_geometry(scaled(stored.source_origin, scale_), scaled(stored.inner_begin, scale_),
+                       scaled(stored.inner_end, scale_), scaled(stored.source_end, scale_));
     value.set_stretch(stored.stretch);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "skinner/skin/SkinFile.h"
 
+#include <exception>
+
 #include "liba/Text.h"
 #include "liba/ZipFile.h"
 #include "os/File.h"
@@ -28,23 +30,41 @@ bool read_whole(liba::ResourceReader& reader, std::vector<unsigned char>& bytes)
     return bytes.empty() || reader.read(bytes.data(), static_cast<unsigned>(bytes.size())) == bytes.size();
 }
 
+namespace {
+
+bool too_large(liba::ResourceReader& reader, const std::wstring& path) {
+    if (reader.size() <= max_skin_description_size) return false;
+    os::log() << L"Error: skin [" << path << L"] not loaded: its description of " << std::to_wstring(reader.size())
+              << L" bytes is larger than " << std::to_wstring(max_skin_description_size) << L"\n";
+    return true;
+}
+
+}
+
 bool read_skin_data(const std::wstring& path, std::vector<unsigned char>& bytes) {
     liba::ZipFile archive(path);
     if (open_skin_entry(archive)) {
+        if (too_large(archive, path)) return false;
         if (read_whole(archive, bytes)) return true;
         os::log() << L"Error: skin [" << path << L"] failed to load from archive" << L"\n";
         return false;
     }
     os::File file(path, os::File::read_mode);
+    if (too_large(file, path)) return false;
     if (read_whole(file, bytes)) return true;
     os::log() << L"Error: skin [" << path << L"] failed to load" << L"\n";
     return false;
 }
 
 SkinData load_skin_data(const std::wstring& path) {
-    std::vector<unsigned char> bytes;
-    if (!read_skin_data(path, bytes)) return SkinData();
-    return SkinData(std::move(bytes));
+    try {
+        std::vector<unsigned char> bytes;
+        if (!read_skin_data(path, bytes)) return SkinData();
+        return SkinData(std::move(bytes));
+    } catch (const std::exception& error) {
+        os::log() << L"Error: skin [" << path << L"] failed to load: " << error.what() << L"\n";
+        return SkinData();
+    }
 }
 
 bool read_skin_header(const std::wstring& path, SkinHeader& header) {
