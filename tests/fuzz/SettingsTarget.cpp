@@ -1,9 +1,8 @@
 // The settings file through Settings, on a simulated Smartphone with one
-// installed skin, one language and the shipped layouts in the program's
+// installed skin, one language and one shipped layout in the program's
 // folder (the fuzz driver's own).
 #include <windows.h>
 
-#include <cstring>
 
 #include "FuzzTarget.h"
 #include "Settings.h"
@@ -29,9 +28,8 @@ void setup(const std::wstring&) {
     CreateDirectoryW(os::expand_path(L"%app_path%/skins").c_str(), nullptr);
     plant(L"%app_path%/skins/fuzz/Fuzz.skin", std::string(skin.file.begin(), skin.file.end()));
     plant(L"%app_path%/Fuzz-English.lng", "ContactUnnamed (no name)\n");
-    for (const char* layout : {"Latin 10.xml", "Cyrillic.xml"})
-        plant(L"%app_path%/keyboards/" + std::wstring(layout, layout + std::strlen(layout)),
-              read_fixture(std::string("../resources/keyboards/") + layout));
+    // One layout: each input reads every layout four times.
+    plant(L"%app_path%/keyboards/Latin 10.xml", read_fixture("../resources/keyboards/Latin 10.xml"));
     Settings::main_skin_needs() = {{L"Main", L"Grid"}};
 }
 
@@ -40,7 +38,7 @@ std::string data(const std::string& attributes) { return "<?xml version=\"1.0\"?
 std::vector<Seed> seeds(const std::wstring&) {
     const std::string all =
         "skin=\"%app_path%/skins/fuzz/Fuzz.skin\" language=\"%app_path%/Fuzz-English.lng\" "
-        "t_0_panel_type=\"Latin 10\" t_1_panel_type=\"Cyrillic\" smartphone_0_panel_type=\"Latin 10\" "
+        "t_0_panel_type=\"Latin 10\" t_1_panel_type=\"Latin 10\" smartphone_0_panel_type=\"Latin 10\" "
         "smartphone_1_panel_type=\"\" panel=\"T\" font_bold=\"true\" font_italic=\"false\" font_size=\"12\" "
         "sort_first_last=\"true\"";
     return {
