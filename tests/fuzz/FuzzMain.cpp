@@ -26,12 +26,6 @@ int usage() {
     return 2;
 }
 
-std::string narrow(const wchar_t* text) {
-    std::string out;
-    for (; *text; ++text) out += static_cast<char>(*text);
-    return out;
-}
-
 std::wstring full_path(const std::wstring& path) {
     wchar_t full[MAX_PATH];
     DWORD size = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
@@ -44,7 +38,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
     std::vector<std::wstring> wide_args;
     for (int i = 1; i < argc; ++i) {
-        args.push_back(narrow(argv[i]));
+        args.push_back(utf8(argv[i]));
         wide_args.push_back(argv[i]);
     }
     if (args.empty()) return usage();

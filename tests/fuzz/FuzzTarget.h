@@ -43,6 +43,9 @@ bool write_input(const std::wstring& path, const Seed& input);
 // keeps the input; the run goes on.
 void report_fault(const std::string& text);
 
+// For reports: names and paths as UTF-8.
+std::string utf8(const std::wstring& text);
+
 // The folder of the test fixtures (tests/ of the sources).
 std::wstring fixture_path(const std::string& relative);
 std::string read_fixture(const std::string& relative);

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -102,7 +103,7 @@ public:
                 wchar_t caption[512] = {}, text[512] = {};
                 GetWindowTextW(search.found, caption, 512);
                 GetWindowTextW(GetDlgItem(search.found, 0xFFFF), text, 512);
-                return narrow(caption) + ": " + narrow(text);
+                return utf8(caption) + ": " + utf8(text);
             }
         } while (WaitForSingleObject(process_.hProcess, 20) == WAIT_TIMEOUT && GetTickCount() - start < timeout_ms);
         return std::string();
@@ -142,12 +143,6 @@ private:
         search->found = window;
         return FALSE;
     }
-    static std::string narrow(const std::wstring& text) {
-        int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-        std::string out(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-        return out;
-    }
 
     PROCESS_INFORMATION process_{};
     bool started_ = false;
@@ -163,10 +158,6 @@ private:
 // Setting up a worker (its seeds, its files) and making one input take far
 // less than this.
 const DWORD setup_limit_ms = 120000;
-
-std::string utf8(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
 
 struct Slowest {
     unsigned index = 0;
@@ -226,7 +217,8 @@ int run_fuzz(const FuzzTarget& target, const RunOptions& options) {
                 } else {
                     DWORD code = worker.exit_code(10000);
                     if (!working && !done) {
-                        std::printf("fuzz %s: the worker ended between inputs, exit code %lu\n", target.name, code);
+                        std::printf("fuzz %s: the worker ended outside an input (in its setup?), exit code 0x%lX\n",
+                                    target.name, code);
                         return -1;
                     }
                     if (working) {
@@ -266,8 +258,9 @@ int run_fuzz(const FuzzTarget& target, const RunOptions& options) {
         order.first = done ? end : current + 1;
     }
 
-    std::printf("fuzz %s: %u inputs of %s from seed %llu in %.1f s (%u worker%s), %u finding%s",
-                target.name, inputs, target.what, static_cast<unsigned long long>(options.seed),
+    if (findings >= options.max_findings) std::printf("fuzz %s: stopped after %u findings\n", target.name, findings);
+    std::printf("fuzz %s: %u of %u inputs of %s read to their end from seed %llu in %.1f s (%u worker%s), %u finding%s",
+                target.name, inputs, options.count, target.what, static_cast<unsigned long long>(options.seed),
                 (GetTickCount() - started_at) / 1000.0, workers, workers == 1 ? "" : "s", findings,
                 findings == 1 ? "" : "s");
     if (slowest.microseconds >= 0)

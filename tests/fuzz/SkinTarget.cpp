@@ -118,17 +118,11 @@ void read_records(skinner::PropertiesImpl& skin, std::uint32_t node, const std::
                 case format::font_records: skin.read_font(node, name, font); break;
                 case format::picture_records:
                     if (skin.read_picture(node, name, picture))
-                        check_painting(picture, "picture " + section + "." + std::string(name.begin(), name.end()));
+                        check_painting(picture, "picture " + section + "." + utf8(name));
                     break;
             }
         }
     }
-}
-
-std::string narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
 }
 
 void run(const Seed& input, const std::wstring& folder, unsigned index) {
@@ -144,16 +138,16 @@ void run(const Seed& input, const std::wstring& folder, unsigned index) {
             each_node(data, data.forms_root(), [&](std::uint32_t form) {
                 const std::wstring form_name = data.node_name(form);
                 skin.has_form(form_name);
-                read_records(skin, form, narrow(form_name));
+                read_records(skin, form, utf8(form_name));
                 for (std::uint32_t i = 0; i < data.control_count(form); ++i)
                     skin.has_control(form_name, data.control(form, i).first);
                 each_node(data, data.controls_root(form), [&](std::uint32_t control) {
-                    read_records(skin, control, narrow(form_name + L"." + data.node_name(control)));
+                    read_records(skin, control, utf8(form_name + L"." + data.node_name(control)));
                 });
             });
             each_node(data, data.kinds_root(), [&](std::uint32_t kind) {
                 skin.has_kind(data.node_name(kind));
-                read_records(skin, kind, narrow(data.node_name(kind)));
+                read_records(skin, kind, utf8(data.node_name(kind)));
             });
         }
     }

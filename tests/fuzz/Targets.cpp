@@ -30,6 +30,13 @@ bool write_input(const std::wstring& path, const Seed& input) {
     return CloseHandle(file) && whole;
 }
 
+std::string utf8(const std::wstring& text) {
+    const int length = static_cast<int>(text.size());
+    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+    return out;
+}
+
 std::wstring fixture_path(const std::string& relative) {
     std::string path = std::string(TELVARO_TESTS) + "/" + relative;
     return std::wstring(path.begin(), path.end());

@@ -68,7 +68,7 @@ void run(const Seed& input, const std::wstring& folder, unsigned index) {
             }
         }
         for (std::size_t i = 0; i < names.size() && i < 64; ++i) {
-            const std::string name(names[i].begin(), names[i].end());
+            const std::string name = utf8(names[i]);
             if (!zip.open(names[i])) {
                 report_fault("entry " + std::to_string(i) + " was listed but is not found");
                 continue;
