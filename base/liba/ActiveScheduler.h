@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "liba/Active.h"
@@ -7,8 +8,9 @@
 
 // Runs the completions of active objects and serves the one-shot timers,
 // through a hidden window of the user-interface thread: a completion is
-// WM_USER+5 posted to it with the object's address, and all timers share
-// its window timer. One per process, owned by os::Application.
+// WM_USER+5 posted to it with the object's address and the serial of the
+// activation it completes, and all timers share its window timer. One per
+// process, owned by os::Application.
 class CActiveScheduler : liba::Nocopy {
 public:
     // Registers the hidden window's class with the module; a window that
@@ -27,8 +29,9 @@ public:
     // which then run in the order they arrived.
     void cancel(CActive& object);
     // Runs the completion of the object that a WM_USER+5 names; an address
-    // that is not on the active list is logged and ignored.
-    int process_actives(CActive* object);
+    // that is not on the active list, or a completion of an earlier
+    // activation (one that a cancel left queued), is logged and ignored.
+    int process_actives(CActive* object, std::uint32_t serial);
     // Completes the due timers and arms the window timer for the next.
     void check_timers();
 

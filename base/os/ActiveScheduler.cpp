@@ -33,10 +33,16 @@ bool erase_first(std::vector<T*>& list, T* item) {
 
 }
 
+// A completion as posted: the object and the serial of its activation.
+struct Completion {
+    CActive* object;
+    std::uint32_t serial;
+};
+
 struct CActiveScheduler::Impl {
     std::vector<CActive*> actives;
     // Completions taken from the queue by a cancel of another object.
-    std::vector<CActive*> pending;
+    std::vector<Completion> pending;
     std::vector<liba::Timer::Impl*> timers;
     HWND window = nullptr;
     DWORD thread = GetCurrentThreadId();
@@ -44,7 +50,24 @@ struct CActiveScheduler::Impl {
     bool is_listed(CActive* object) const {
         return std::find(actives.begin(), actives.end(), object) != actives.end();
     }
-    void post(CActive& object) { PostMessageW(window, completion_message, reinterpret_cast<WPARAM>(&object), 0); }
+    void post(CActive& object, std::uint32_t serial) {
+        PostMessageW(window, completion_message, reinterpret_cast<WPARAM>(&object), static_cast<LPARAM>(serial));
+    }
+    // Whether a completion is the one the object's current activation awaits.
+    static bool is_current(const CActive& object, std::uint32_t serial) {
+        return CActive::serial_of(object.word_.load()) == serial;
+    }
+    static void make_idle(CActive& object) {
+        object.word_.store(CActive::make_word(CActive::serial_of(object.word_.load()), CActive::idle));
+    }
+    bool take_pending(const CActive& object) {
+        auto at = std::find_if(pending.begin(), pending.end(), [&](const Completion& completion) {
+            return completion.object == &object && is_current(object, completion.serial);
+        });
+        if (at == pending.end()) return false;
+        pending.erase(at);
+        return true;
+    }
 };
 
 CActiveScheduler::CActiveScheduler(void* module_handle) : impl_(std::make_unique<Impl>()) {
@@ -80,29 +103,34 @@ CActiveScheduler& CActiveScheduler::get() {
 void CActiveScheduler::set_active(CActive& object) {
     if (object.is_active()) liba::gluck(L"CActiveScheduler::set_active", L"Object is already active");
     impl_->actives.push_back(&object);
-    if (object.state_.exchange(CActive::active) == CActive::completed_while_idle) impl_->post(object);
+    // Only this thread changes the serial; a worker may change the state.
+    const std::uint32_t serial = CActive::next_serial(object.word_.load());
+    const std::uint32_t before = object.word_.exchange(CActive::make_word(serial, CActive::active));
+    if (CActive::state_of(before) == CActive::completed_while_idle) impl_->post(object, serial);
 }
 
 void CActiveScheduler::notify(CActive& object) {
     if (GetCurrentThreadId() == impl_->thread) {
         if (!object.is_active()) liba::gluck(L"CActiveScheduler::notify()", L"Active object is not active");
-        impl_->post(object);
+        impl_->post(object, CActive::serial_of(object.word_.load()));
         return;
     }
 
     // Another thread: an idle object keeps the completion for its next activation.
-    int state = object.state_.load();
+    std::uint32_t word = object.word_.load();
     for (;;) {
+        const CActive::State state = CActive::state_of(word);
         if (state == CActive::active) {
-            impl_->post(object);
+            impl_->post(object, CActive::serial_of(word));
             return;
         }
         if (state == CActive::completed_while_idle) return;
-        if (object.state_.compare_exchange_weak(state, CActive::completed_while_idle)) return;
+        const std::uint32_t kept = CActive::make_word(CActive::serial_of(word), CActive::completed_while_idle);
+        if (object.word_.compare_exchange_weak(word, kept)) return;
     }
 }
 
-int CActiveScheduler::process_actives(CActive* object) {
+int CActiveScheduler::process_actives(CActive* object, std::uint32_t serial) {
     // Any process may post to a window of a known class: the address is only
     // trusted once it is found on the list.
     auto at = std::find(impl_->actives.begin(), impl_->actives.end(), object);
@@ -113,7 +141,11 @@ int CActiveScheduler::process_actives(CActive* object) {
     if (!object->is_active()) {
         liba::gluck(L"CActiveScheduler::process_actives()", L"Active object is not marked active");
     }
-    object->state_.store(CActive::idle);
+    if (!Impl::is_current(*object, serial)) {
+        os::log() << L"CActiveScheduler::process_actives() ignores a completion of an earlier activation\n";
+        return 1;
+    }
+    Impl::make_idle(*object);
     impl_->actives.erase(at);
     object->RunL();
     return 1;
@@ -121,9 +153,9 @@ int CActiveScheduler::process_actives(CActive* object) {
 
 void CActiveScheduler::cancel(CActive& object) {
     object.DoCancel();
-    if (erase_first(impl_->pending, &object)) {
+    if (impl_->take_pending(object)) {
         // Taken from the queue by an enclosing cancel, which drains the rest.
-        object.state_.store(CActive::idle);
+        Impl::make_idle(object);
         erase_first(impl_->actives, &object);
         return;
     }
@@ -138,7 +170,8 @@ void CActiveScheduler::cancel(CActive& object) {
         }
         if (got == -1) break;
         CActive* completed = reinterpret_cast<CActive*>(message.wParam);
-        if (completed == &object) break;
+        const std::uint32_t serial = static_cast<std::uint32_t>(message.lParam);
+        if (completed == &object && Impl::is_current(object, serial)) break;
         if (!impl_->is_listed(completed)) {
             os::log() << L"CActiveScheduler::cancel ignores a completion for an object that is not active\n";
             continue;
@@ -146,15 +179,20 @@ void CActiveScheduler::cancel(CActive& object) {
         if (!completed->is_active()) {
             liba::gluck(L"CActiveScheduler::cancel", L"Object to be added to pending_actives is not marked as active");
         }
-        impl_->pending.push_back(completed);
+        if (!Impl::is_current(*completed, serial)) {
+            os::log() << L"CActiveScheduler::cancel ignores a completion of an earlier activation\n";
+            continue;
+        }
+        impl_->pending.push_back(Completion{completed, serial});
     }
-    // Also when the wait ended early: the activation is over.
-    object.state_.store(CActive::idle);
+    // Also when the wait ended early: the activation is over, and its
+    // completion, should it still come, carries an old serial.
+    Impl::make_idle(object);
     erase_first(impl_->actives, &object);
     while (!impl_->pending.empty()) {
-        CActive* next = impl_->pending.front();
+        Completion next = impl_->pending.front();
         impl_->pending.erase(impl_->pending.begin());
-        process_actives(next);
+        process_actives(next.object, next.serial);
     }
 }
 
@@ -186,7 +224,9 @@ namespace {
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* scheduler = reinterpret_cast<CActiveScheduler*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (scheduler) {
-        if (message == completion_message) scheduler->process_actives(reinterpret_cast<CActive*>(wparam));
+        if (message == completion_message) {
+            scheduler->process_actives(reinterpret_cast<CActive*>(wparam), static_cast<std::uint32_t>(lparam));
+        }
         else if (message == WM_TIMER) scheduler->check_timers();
     }
     return DefWindowProcW(window, message, wparam, lparam);

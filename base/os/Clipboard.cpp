@@ -17,13 +17,16 @@ UINT platform_format(int format) {
 struct ClipboardReader::Impl {
     bool opened = false;
     HANDLE handle = nullptr;
+    bool filled = false;
     const void* data = nullptr;
     unsigned size = 0;
 
     void fill() {
-        if (data || !handle) return;
+        if (filled || !handle) return;
+        filled = true;
         data = GlobalLock(handle);
-        size = static_cast<unsigned>(GlobalSize(handle));
+        // A block that cannot be locked has no bytes to read.
+        size = data ? static_cast<unsigned>(GlobalSize(handle)) : 0;
     }
 };
 

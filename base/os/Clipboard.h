@@ -16,6 +16,7 @@ public:
     ~ClipboardReader();
     // The clipboard holds the format.
     bool is_open() const;
+    // Null, with size 0, when the block cannot be locked.
     const void* data();
     // In bytes; for text with the terminator and perhaps slack.
     unsigned size();

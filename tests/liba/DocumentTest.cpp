@@ -36,9 +36,16 @@ class SilentView : public Model::View {};
 
 using Journal = std::vector<std::wstring>;
 
-TEST(Document, NotifiesNobodyWithoutViews) {
+TEST(Document, NotifiesNobodyOnceItsViewsAreGone) {
     Model model;
     model.notify(Change{1});
+    Journal journal;
+    {
+        JournalView gone(journal, L"gone");
+        model.notify(Change{2});
+    }
+    model.notify(Change{3});
+    EXPECT_EQ(journal, Journal{L"gone:2"}) << "a view hears only while it lives";
 }
 
 TEST(Document, ViewsHearInTheOrderTheyWereBuiltAndLeaveWhenDestroyed) {

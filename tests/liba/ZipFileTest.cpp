@@ -8,9 +8,15 @@
 
 namespace {
 
+// Far more names than any archive here holds: a scan that never ends (one
+// sent back to an earlier header) fails at once instead of hanging.
+const std::size_t most_entries = 1000;
+
 std::vector<std::wstring> entries(liba::ZipFile& zip) {
     std::vector<std::wstring> names;
-    for (std::wstring name = zip.next_entry(); !name.empty(); name = zip.next_entry()) names.push_back(name);
+    for (std::wstring name = zip.next_entry(); !name.empty() && names.size() < most_entries; name = zip.next_entry()) {
+        names.push_back(name);
+    }
     return names;
 }
 

@@ -229,6 +229,22 @@ TEST_F(SettingsTest, AChosenSkinIsCheckedBeforeItIsAppliedOrSaved) {
     EXPECT_EQ(again.skin, chosen);
 }
 
+TEST_F(SettingsTest, TheDialogsSkinIsAppliedOnlyWhenItPassesTheCheck) {
+    const wchar_t dialogs[] = L"%app_path%/skins/dialogs/dialogs.skin";
+    skin(dialogs, "kind Telvaro_test_dialogs\nscreen 240 320\nform About\nend\n");
+    {
+        Settings s;
+        EXPECT_TRUE(s.dialogs_skin.skin().valid());
+        EXPECT_EQ(s.dialogs_skin.skin().path(), dialogs);
+    }
+    skin(dialogs, "kind Telvaro_test_dialogs\nscreen 240 320\nform About\npicture Back nowhere 0 0 0 0 1 1 1 1\nend\n");
+    {
+        Settings s;
+        EXPECT_FALSE(s.dialogs_skin.skin().valid());
+        EXPECT_EQ(s.dialogs_skin.skin().path(), L"") << "a skin without its image is never applied";
+    }
+}
+
 TEST_F(SettingsTest, SavedFileReadsBackWithEveryAttribute) {
     os::delete_file(settings_file);
     Settings s;

@@ -72,6 +72,38 @@ bool mutex_free(const std::wstring& name) {
     return free;
 }
 
+// How many handles to the object are open, in all processes together.
+ULONG handle_count(HANDLE object) {
+    struct BasicInformation {
+        ULONG attributes;
+        ACCESS_MASK granted_access;
+        ULONG handle_count;
+        ULONG pointer_count;
+        ULONG reserved[10];
+    } information = {};
+    using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto query =
+        reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    ULONG length = 0;
+    if (!query || query(object, 0, &information, sizeof information, &length) != 0) return 0;
+    return information.handle_count;
+}
+
+// Serves this thread's messages until the named mutex has that many handles
+// open; false when the child ends first or on time-out.
+bool serve_until_mutex_handles(const std::wstring& name, ULONG count, const ChildProcess& child,
+                               DWORD timeout_ms = 10000) {
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+    if (!mutex) return false;
+    const DWORD start = GetTickCount();
+    bool reached = false;
+    while (!(reached = handle_count(mutex) >= count) && child.running() && GetTickCount() - start < timeout_ms) {
+        ChildProcess::serve_messages(10);
+    }
+    CloseHandle(mutex);
+    return reached;
+}
+
 class Instances : public testing::Test {
 protected:
     void SetUp() override { received = Received(); }
@@ -103,7 +135,8 @@ TEST_F(Instances, ASecondStartWaitsForTheFirstsStartUpThenHandsOverItsCommandLin
 
     ChildProcess second(L"app_child", name + L" hello");
     ASSERT_TRUE(second.started());
-    ChildProcess::serve_messages(500);
+    // The first start's handle, the one opened here and the second start's.
+    ASSERT_TRUE(serve_until_mutex_handles(application.get_class_name(), 3, second)) << "the second start opens the mutex";
     EXPECT_TRUE(second.running()) << "the second start waits while the first is starting";
     EXPECT_EQ(received.records, 0);
 

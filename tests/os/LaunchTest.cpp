@@ -36,6 +36,26 @@ std::vector<std::wstring> running_programs(const std::wstring& name) {
     return paths;
 }
 
+// Waits until every program this process started has ended, or the time
+// is up: a stand-in writes the journal before it ends.
+void wait_for_started_programs(DWORD timeout_ms = 10000) {
+    std::vector<HANDLE> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId()) continue;
+        if (HANDLE child = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID)) children.push_back(child);
+    }
+    CloseHandle(snapshot);
+    const DWORD start = GetTickCount();
+    for (HANDLE child : children) {
+        const DWORD elapsed = GetTickCount() - start;
+        WaitForSingleObject(child, elapsed < timeout_ms ? timeout_ms - elapsed : 0);
+        CloseHandle(child);
+    }
+}
+
 // The arguments a program gets from the command line behind its own name,
 // split the way the platform does.
 std::vector<std::wstring> split_arguments(const std::wstring& arguments) {
@@ -114,7 +134,7 @@ TEST(Launch, AProgramMissingFromTheDeviceStartsNothing) {
     os::launch_mail(L"-to x");
     os::launch_sms(L"123");
     os::open_url(L"http://example.org/");
-    Sleep(300);
+    wait_for_started_programs();
     EXPECT_TRUE(device::read_journal().empty());
     ASSERT_FALSE(running_programs(L"test_os.exe").empty()) << "the process list can be read";
     // Stand-ins of other tests may still run, each from a device of its own.

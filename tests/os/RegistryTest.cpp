@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryDword, ::testing::Values(
     DwordCase{"dword", REG_DWORD, std::string("\x05\x01\x00\x00", 4), 0x105},
     DwordCase{"zero", REG_DWORD, std::string(4, '\0'), 0},
     DwordCase{"short_dword", REG_DWORD, std::string("\x05", 1), 77},
+    DwordCase{"two_byte_dword", REG_DWORD, std::string("\x05\x01", 2), 77},
+    DwordCase{"three_byte_dword", REG_DWORD, std::string("\x05\x01\x02", 3), 77},
     DwordCase{"empty_dword", REG_DWORD, std::string(), 77},
     DwordCase{"string", REG_SZ, std::string("1\0\0\0", 4), 77},
     DwordCase{"binary", REG_BINARY, std::string("\x01\x00\x00\x00", 4), 77}),

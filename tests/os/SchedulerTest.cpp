@@ -218,6 +218,81 @@ TEST_F(Scheduler, AQuitEndsACancelsWaitAndStaysForTheLoopOutside) {
     EXPECT_EQ(message.wParam, 7u);
 }
 
+namespace {
+
+// Its cancel asks the program to quit, or completes it when told to.
+class QuitsOrCompletesOnCancel : public CActive {
+public:
+    ~QuitsOrCompletesOnCancel() override { cancel(); }
+    int runs = 0;
+    bool quit_on_cancel = true;
+
+protected:
+    void RunL() override { ++runs; }
+    void DoCancel() override {
+        if (quit_on_cancel) PostQuitMessage(0);
+        else notify();
+    }
+};
+
+// Completes the object as the quit is taken from the queue: its completion
+// arrives too late for the cancel that waited for it.
+CActive* completed_at_quit = nullptr;
+
+LRESULT CALLBACK complete_at_quit(int code, WPARAM wparam, LPARAM lparam) {
+    const MSG* message = reinterpret_cast<const MSG*>(lparam);
+    if (code == HC_ACTION && message->message == WM_QUIT && completed_at_quit && completed_at_quit->is_active()) {
+        completed_at_quit->notify();
+        completed_at_quit = nullptr;
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+}
+
+// Every completion at stake is queued before each check: dispatching what
+// is queued shows whether one completes the activation.
+TEST_F(Scheduler, ACompletionFromBeforeACancelNeverCompletesALaterActivation) {
+    const auto nothing_else = [] { return false; };
+    QuitsOrCompletesOnCancel object;
+    object.set_active();
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, complete_at_quit, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    completed_at_quit = &object;
+    object.cancel();
+    UnhookWindowsHookEx(hook);
+    ASSERT_EQ(completed_at_quit, nullptr) << "completed as the cancel took the quit";
+    MSG message;
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageW(&message, scheduler_window(), completion_message, completion_message, PM_NOREMOVE))
+        << "the old completion is queued";
+
+    object.set_active();
+    MessageLoop::dispatch_waiting(nothing_else);
+    ASSERT_EQ(object.runs, 0) << "the new activation is not completed yet";
+    ASSERT_TRUE(object.is_active());
+
+    // A cancel's wait passes over an old completion to its own.
+    hook = SetWindowsHookExW(WH_GETMESSAGE, complete_at_quit, nullptr, GetCurrentThreadId());
+    completed_at_quit = &object;
+    object.cancel();
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    object.quit_on_cancel = false;
+    object.set_active();
+    object.cancel();
+    object.set_active();
+    MessageLoop::dispatch_waiting(nothing_else);
+    ASSERT_EQ(object.runs, 0);
+    ASSERT_TRUE(object.is_active());
+
+    object.notify();
+    EXPECT_TRUE(MessageLoop::run_until([&] { return object.runs == 1; }));
+    MessageLoop::dispatch_waiting(nothing_else);
+    EXPECT_EQ(object.runs, 1) << "each activation completes once";
+    EXPECT_FALSE(PeekMessageW(&message, scheduler_window(), completion_message, completion_message, PM_NOREMOVE));
+}
+
 TEST_F(Scheduler, CancellingAnIdleObjectDoesNothing) {
     Recorder a(runs, "a");
     a.cancel();

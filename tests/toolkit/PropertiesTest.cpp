@@ -29,6 +29,10 @@ struct PropertiesFixture : ::testing::Test {
     std::wstring skin(const std::string& text, const std::wstring& name = L"test.skin") {
         return skin_sources::write_skin(folder, name, text);
     }
+    // The skin of the source applied through the check, which it must pass.
+    void apply(Properties& properties, const std::string& text, const std::wstring& name = L"test.skin") {
+        ASSERT_TRUE(properties.load_checked_skin(skin(text, name), get_screen_size(), {})) << "skin " << name;
+    }
     std::wstring language(const std::string& lines, const std::wstring& name = L"English.lng") {
         folder.write(name, lines);
         return folder.file(name);
@@ -41,7 +45,8 @@ void count_reload(Properties&) { ++reloads; }
 }
 
 TEST_F(PropertiesFixture, TypedReadsScaleTranslateAndDefault) {
-    Properties properties(skin(scaled_skin), get_screen_size());
+    Properties properties;
+    apply(properties, scaled_skin);
     ASSERT_TRUE(properties.skin().valid());
     ASSERT_EQ(properties.skin().scale(), 2);
     ASSERT_TRUE(properties.load_language(language("AppTitle My phone\nOk Fine\n")));
@@ -83,12 +88,12 @@ TEST_F(PropertiesFixture, LanguageAndSkinReplacements) {
     EXPECT_EQ(reloads, 1);
 
     std::wstring good = skin(scaled_skin, L"good.skin");
-    properties.load_skin(good, get_screen_size());
+    EXPECT_TRUE(properties.load_checked_skin(good, get_screen_size(), {}));
     EXPECT_TRUE(properties.skin().valid());
     EXPECT_EQ(reloads, 2);
-    properties.load_skin(folder.file(L"missing.skin"), get_screen_size());
-    EXPECT_FALSE(properties.skin().valid()) << "load_skin installs even an invalid skin";
-    EXPECT_EQ(reloads, 3);
+    EXPECT_FALSE(properties.load_checked_skin(folder.file(L"missing.skin"), get_screen_size(), {}));
+    EXPECT_EQ(properties.skin().path(), good) << "a skin that does not load is never applied";
+    EXPECT_EQ(reloads, 2);
     Properties::set_form_reloader(nullptr);
 }
 
@@ -110,7 +115,8 @@ TEST_F(PropertiesFixture, CheckedSkinReplacesOnlyWhenWhole) {
     };
     Properties::set_form_reloader(&count_reload);
     for (const auto& c : cases) {
-        Properties properties(skin(scaled_skin, L"current.skin"), get_screen_size());
+        Properties properties;
+        apply(properties, scaled_skin, L"current.skin");
         std::wstring path = c.garbage ? folder.file(L"nothing.skin") : skin(c.source, L"candidate.skin");
         reloads = 0;
         EXPECT_EQ(properties.load_checked_skin(path, get_screen_size(), needed), c.accepted) << c.name;
@@ -157,7 +163,8 @@ TEST_F(PropertiesFixture, CheckVersion) {
 
 TEST_F(PropertiesFixture, PicturesAndFontsComeFromTheTables) {
     skin_sources::write_good_images(folder);
-    Properties properties(skin(skin_sources::source("good.txt")), get_screen_size());
+    Properties properties;
+    apply(properties, skin_sources::source("good.txt"));
     ASSERT_TRUE(properties.skin().valid());
     ASSERT_EQ(properties.skin().scale(), 2);
 
@@ -193,7 +200,8 @@ TEST_F(PropertiesFixture, OneMissingImageMakesTheSkinInvalid) {
     folder.write(L"button.bmp", bmp_file(TestImage(32, 16, 0xCC0000)));
     EXPECT_TRUE(PropertiesImpl(path, get_screen_size()).valid()) << "images beside the skin serve too";
 
-    Properties properties(skin(scaled_skin, L"current.skin"), get_screen_size());
+    Properties properties;
+    apply(properties, scaled_skin, L"current.skin");
     folder.write(L"button.bmp", "");
     EXPECT_FALSE(properties.load_checked_skin(path, get_screen_size(), {}));
     EXPECT_EQ(properties.skin().path(), folder.file(L"current.skin"));

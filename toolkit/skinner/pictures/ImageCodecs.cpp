@@ -4,7 +4,7 @@
 #include <wrl/client.h>
 
 #include <climits>
-#include <new>
+#include <exception>
 #include <vector>
 
 #include "liba/Text.h"
@@ -104,8 +104,8 @@ public:
                 }
                 bytes.insert(bytes.end(), request.buffer, request.buffer + count);
             }
-        } catch (const std::bad_alloc&) {
-            os::log() << L"ImageCodecs: out of memory reading an image\n";
+        } catch (const std::exception& error) {
+            os::log() << L"ImageCodecs: an image not read: " << error.what() << L"\n";
             return E_OUTOFMEMORY;
         }
         os::ComInit com;

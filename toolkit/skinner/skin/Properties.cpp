@@ -18,9 +18,6 @@ Properties::FormReloader form_reloader = nullptr;
 
 Properties::Properties() : skin_(std::make_unique<PropertiesImpl>()), language_(std::make_unique<liba::StringTranslator>()) {}
 
-Properties::Properties(const std::wstring& path, const Point& screen)
-    : skin_(std::make_unique<PropertiesImpl>(path, screen)), language_(std::make_unique<liba::StringTranslator>()) {}
-
 Properties::~Properties() {
     language_.reset();
     skin_.reset();
@@ -32,15 +29,9 @@ void Properties::reload_forms() {
     if (form_reloader) form_reloader(*this);
 }
 
-void Properties::load_skin(const std::wstring& path, const Point& screen) {
+bool Properties::load_checked_skin(const std::wstring& path, const Point& screen, const std::vector<SkinSection>& needed) {
     // The new skin is made before the old one goes, so that images both
     // share stay in the picture cache.
-    auto loaded = std::make_unique<PropertiesImpl>(path, screen);
-    skin_ = std::move(loaded);
-    reload_forms();
-}
-
-bool Properties::load_checked_skin(const std::wstring& path, const Point& screen, const std::vector<SkinSection>& needed) {
     auto loaded = std::make_unique<PropertiesImpl>(path, screen);
     if (!loaded->valid()) {
         os::log() << L"Properties::load_checked_skin [" << path << L"] is not a usable skin\n";

@@ -23,16 +23,14 @@ struct SkinSection {
 
 // A skin together with its language. Every form and control reads its
 // properties through it; a missing section is fatal, a missing property
-// gives the caller's default, unscaled and untranslated.
+// gives the caller's default, unscaled and untranslated. A skin is only
+// applied once it has passed the whole check.
 class Properties : liba::Nocopy {
 public:
     // An empty, invalid skin and an empty language.
     Properties();
-    Properties(const std::wstring& path, const Point& screen);
     ~Properties();
 
-    // Replaces the skin, even by an invalid one, and rebuilds the forms.
-    void load_skin(const std::wstring& path, const Point& screen);
     // Loads the skin and checks it whole: its description, its images and
     // the needed sections. Only a skin that passes replaces the current one
     // (and rebuilds the forms); otherwise false, with the reason in the log.
@@ -74,7 +72,6 @@ public:
 
     PropertiesImpl& skin() { return *skin_; }
     const PropertiesImpl& skin() const { return *skin_; }
-    const liba::StringTranslator& language() const { return *language_; }
 
     // The form layer rebuilds the forms of a skin; until it is set, a reload
     // has no forms to rebuild.

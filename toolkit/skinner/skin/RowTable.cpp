@@ -3,10 +3,8 @@
 namespace skinner {
 
 void RowTable::set(unsigned char* base, int width, int height, int stride) {
-    base_ = base;
     width_ = width;
     height_ = height;
-    stride_ = stride;
     rows_.resize(static_cast<std::size_t>(height > 0 ? height : 0));
     if (rows_.empty()) return;
     const std::ptrdiff_t step = stride;

@@ -13,13 +13,10 @@ public:
     unsigned char* operator[](int y) const { return rows_[static_cast<std::size_t>(y)]; }
     int width() const { return width_; }
     int height() const { return height_; }
-    int stride() const { return stride_; }
 
 private:
-    unsigned char* base_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    int stride_ = 0;
     std::vector<unsigned char*> rows_;
 };
 
