@@ -34,9 +34,7 @@ void Keyboard::load(const std::wstring& path) {
 
 void Keyboard::add_keys(const os::XmlNode& layout) {
     os::xml_read_attribute(layout, L"Panels", panels_);
-    const int keys = os::xml_child_count(layout);
-    for (int i = 0; i < keys; ++i) {
-        os::XmlNode key = os::xml_child_at(layout, i);
+    for (const os::XmlNode& key : os::xml_children(layout)) {
         KeyMapping mapping;
         os::xml_read_attribute(key, L"Src", mapping.src);
         os::xml_read_attribute(key, L"Dst", mapping.dst);

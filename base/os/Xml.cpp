@@ -191,25 +191,16 @@ bool xml_save_file(const XmlNode& document, const std::wstring& path) {
     return dom->save(file.get()) == S_OK;
 }
 
-int xml_child_count(const XmlNode& node) {
-    if (!node) return 0;
-    Com<IXMLDOMNodeList> children;
-    long length = 0;
-    if (node.get()->get_childNodes(children.out()) != S_OK || !children || children->get_length(&length) != S_OK) {
-        return 0;
+std::vector<XmlNode> xml_children(const XmlNode& node) {
+    std::vector<XmlNode> children;
+    if (!node) return children;
+    IXMLDOMNode* next = nullptr;
+    for (HRESULT hr = node.get()->get_firstChild(&next); hr == S_OK && next;
+         hr = children.back().get()->get_nextSibling(&next)) {
+        children.emplace_back(next);
+        next = nullptr;
     }
-    return static_cast<int>(length);
-}
-
-XmlNode xml_child_at(const XmlNode& node, int index) {
-    if (!node || index < 0) return XmlNode();
-    Com<IXMLDOMNodeList> children;
-    Com<IXMLDOMNode> child;
-    if (node.get()->get_childNodes(children.out()) != S_OK || !children ||
-        children->get_item(index, child.out()) != S_OK || !child) {
-        return XmlNode();
-    }
-    return XmlNode(child.release());
+    return children;
 }
 
 XmlNode xml_find_child(const XmlNode& node, const std::wstring& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct IXMLDOMNode;
 
@@ -35,8 +36,10 @@ XmlNode xml_create_document();
 XmlNode xml_load_file(const std::wstring& path, unsigned max_size);
 bool xml_save_file(const XmlNode& document, const std::wstring& path);
 
-int xml_child_count(const XmlNode& node);
-XmlNode xml_child_at(const XmlNode& node, int index);
+// Every child of the node in document order, whatever its kind, found by
+// stepping from sibling to sibling: linear in the children, where a fetch by
+// index walks from the first child each time.
+std::vector<XmlNode> xml_children(const XmlNode& node);
 // The first child of exactly that name (case included).
 XmlNode xml_find_child(const XmlNode& node, const std::wstring& name);
 // Appends a new element as the node's last child, made by its document.

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "os/ComInit.h"
 #include "os/Path.h"
 #include "os/Xml.h"
@@ -58,10 +61,24 @@ TEST_F(Xml, SavedDocumentReadsBackTheSameElementsAndAttributes) {
     EXPECT_EQ(number, -12);
     EXPECT_EQ(attribute(loaded, L"literal"), L"text");
     EXPECT_EQ(attribute(loaded, L"empty"), L"");
-    ASSERT_EQ(os::xml_child_count(loaded), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(attribute(os::xml_child_at(loaded, i), L"Src"), L"K" + std::to_wstring(i + 1));
-    EXPECT_FALSE(os::xml_child_at(loaded, 3));
-    EXPECT_FALSE(os::xml_child_at(loaded, -1));
+    std::vector<os::XmlNode> keys = os::xml_children(loaded);
+    ASSERT_EQ(keys.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(attribute(keys[i], L"Src"), L"K" + std::to_wstring(i + 1));
+}
+
+TEST_F(Xml, ChildrenComeInDocumentOrderWhateverTheirKind) {
+    std::string xml = "<Keyboard><!-- first -->text<A n=\"0\"/><![CDATA[raw]]><?pi x?>";
+    const int elements = 2000;
+    for (int i = 1; i < elements; ++i) xml += "<A n=\"" + std::to_string(i) + "\"><inner/></A>";
+    xml += "</Keyboard>";
+    folder.write(L"k.xml", xml);
+    std::vector<os::XmlNode> children =
+        os::xml_children(os::xml_find_child(os::xml_load_file(folder.file(L"k.xml"), any_size), L"Keyboard"));
+    ASSERT_EQ(children.size(), static_cast<std::size_t>(elements + 4));
+    // The comment, the text, the CDATA section and the instruction have no attributes.
+    for (int i : {0, 1, 3, 4}) EXPECT_EQ(attribute(children[i], L"n"), L"<missing>") << i;
+    EXPECT_EQ(attribute(children[2], L"n"), L"0");
+    for (int i = 1; i < elements; ++i) ASSERT_EQ(attribute(children[i + 4], L"n"), std::to_wstring(i)) << i;
 }
 
 TEST_F(Xml, FindChildTakesTheFirstOfExactlyThatName) {
@@ -110,14 +127,15 @@ TEST_F(Xml, AppendOnAnElementGoesBehindItsChildren) {
     os::XmlNode document = os::xml_create_document();
     os::XmlNode root = os::xml_append_element(document, L"root");
     os::xml_set_attribute(os::xml_append_element(root, L"first"), L"n", L"1");
-    os::XmlNode nested = os::xml_append_element(os::xml_child_at(root, 0), L"inner");
+    os::XmlNode nested = os::xml_append_element(os::xml_find_child(root, L"first"), L"inner");
     os::XmlNode second = os::xml_append_element(root, L"second");
     ASSERT_TRUE(nested);
     ASSERT_TRUE(second);
-    EXPECT_EQ(os::xml_child_count(document), 1);
-    ASSERT_EQ(os::xml_child_count(root), 2);
-    EXPECT_EQ(attribute(os::xml_child_at(root, 0), L"n"), L"1");
-    EXPECT_TRUE(os::xml_find_child(os::xml_child_at(root, 0), L"inner"));
+    EXPECT_EQ(os::xml_children(document).size(), 1u);
+    std::vector<os::XmlNode> children = os::xml_children(root);
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(attribute(children[0], L"n"), L"1");
+    EXPECT_TRUE(os::xml_find_child(children[0], L"inner"));
     EXPECT_TRUE(os::xml_find_child(root, L"second"));
 }
 
@@ -187,8 +205,7 @@ TEST_F(Xml, NoNodeMakesEveryHelperFail) {
     int number = 5;
     EXPECT_FALSE(os::xml_save_file(none, folder.file(L"x.xml")));
     EXPECT_FALSE(TempFolder::exists(folder.file(L"x.xml")));
-    EXPECT_EQ(os::xml_child_count(none), 0);
-    EXPECT_FALSE(os::xml_child_at(none, 0));
+    EXPECT_TRUE(os::xml_children(none).empty());
     EXPECT_FALSE(os::xml_find_child(none, L"a"));
     EXPECT_FALSE(os::xml_append_element(none, L"a"));
     os::xml_set_attribute(none, L"a", L"b");

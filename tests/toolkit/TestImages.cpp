@@ -112,8 +112,9 @@ void TestSurface::fill(std::uint32_t color) {
 }
 
 int TestSurface::count_not(std::uint32_t color, int x0, int y0, int x1, int y1) const {
+    GdiFlush();
     int count = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) count += pixel(x, y) != (color & 0xFFFFFF);
+        for (int x = x0; x < x1; ++x) count += (surface_.row(y)[x] & 0xFFFFFF) != (color & 0xFFFFFF);
     return count;
 }
