@@ -20,7 +20,11 @@ public:
     Plain(skinner::Container* parent, const std::wstring& id) : Control(parent, id, skinner::SOURCE_FORM) {}
 };
 
-void CALLBACK report(HWND, UINT, UINT_PTR, DWORD) { liba::gluck(L"form_child", L"while running"); }
+// Once: the report's box serves the thread's timers too.
+void CALLBACK report(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    liba::gluck(L"form_child", L"while running");
+}
 
 }
 
