@@ -418,3 +418,24 @@ TEST_P(TreeTest, AnInputMethodResultWithoutTextOffersNone) {
     EXPECT_EQ(SendMessageW(form.get_window(), WM_IME_COMPOSITION, 0, GCS_RESULTSTR), 1);
     EXPECT_TRUE(journal.empty());
 }
+
+TEST_P(TreeTest, AControlFollowsItsContainersVisibilityAndEnabledStateByItsOwnFlags) {
+    Journal journal;
+    Form form(nullptr, &skin.properties, L"Outer");
+    OpenPanel box(&form, L"Box", skinner::SOURCE_FORM);
+    Probe inside(&box.get_inner(), L"", journal, skinner::SOURCE_NONE);
+    Probe off(&box.get_inner(), L"", journal, skinner::SOURCE_NONE);
+    off.set_visible(false);
+    off.set_enabled(false);
+    journal.clear();
+    box.set_visible(false);
+    EXPECT_FALSE(inside.is_visible());
+    inside.set_visible(false);
+    inside.set_visible(true);
+    EXPECT_EQ(journal, Journal{L" hidden"}) << "no change of the effective state while the panel is hidden";
+    box.set_visible(true);
+    box.set_enabled(false);
+    EXPECT_FALSE(inside.is_enabled());
+    box.set_enabled(true);
+    EXPECT_EQ(journal, (Journal{L" hidden", L" shown", L" disabled", L" enabled"})) << "a control whose own flag is off is not told";
+}
