@@ -310,3 +310,9 @@ TEST_P(FormTest, ACharacterOfTheInputPanelIsTextFirstOnAPocketPC) {
         EXPECT_EQ(journal, (Journal{L"A focus", L"A text B", L"A key down 21", L"A key down 11", L"A unfocus"}));
     }
 }
+
+TEST_P(FormTest, ASmartphoneTakesTheSizeWithoutButtons) {
+    Form form(nullptr, &skin.properties, L"Tall");
+    EXPECT_EQ(form.get_design_size(), GetParam() ? Point(200, 120) : Point(200, 100));
+    EXPECT_EQ(form.get_size(), form.get_design_size());
+}
