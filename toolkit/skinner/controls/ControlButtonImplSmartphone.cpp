@@ -1,0 +1,40 @@
+#include "skinner/controls/ControlButtonImplSmartphone.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "liba/Text.h"
+#include "os/Log.h"
+#include "skinner/controls/ControlButtonBase.h"
+#include "skinner/forms/Form.h"
+
+using liba::operator<<;
+
+namespace skinner {
+
+namespace {
+
+HWND form_window(const ControlButtonBase& button) {
+    Form* form = button.get_form();
+    return form ? form->get_window() : nullptr;
+}
+
+}
+
+ControlButtonImplCaptionSmartphone::ControlButtonImplCaptionSmartphone(ControlButtonBase& button)
+    : ControlButtonImpl(button, false, false) {
+    set_text(button.get_text());
+}
+
+void ControlButtonImplCaptionSmartphone::set_text(const std::wstring& text) {
+    HWND window = form_window(get_owner());
+    os::log() << L"Setting gext of hwnd=" << std::to_wstring(reinterpret_cast<UINT_PTR>(window)) << L" to {"
+              << text << L"\n";
+    SetWindowTextW(window, text.c_str());
+    // The tray shows the new title; without one there is nobody to tell, and
+    // a post to no window would land in our own queue.
+    if (HWND tray = FindWindowW(L"tray", L"tray")) PostMessageW(tray, WM_USER, 4, 0);
+}
+
+}
