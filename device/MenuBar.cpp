@@ -216,7 +216,7 @@ void draw(const Bar& bar, HDC dc) {
         if (bar.soft_keys) {
             SetTextColor(dc, enabled ? soft_key_text : soft_key_grey);
             DrawTextW(dc, button.text.c_str(), static_cast<int>(button.text.size()), &rect,
-                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_HIDEPREFIX);
             continue;
         }
         if (button.is_separator()) {
