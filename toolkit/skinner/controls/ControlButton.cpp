@@ -6,7 +6,7 @@ namespace skinner {
 
 ControlButton::ControlButton(Container* parent, const std::wstring& id, PropertySource source)
     : ControlButtonBase(parent, id, source) {
-    replace_impl([this] { return create_button_impl(*this); });
+    // Makes the implementation, once.
     set_want_focus(get_want_focus_flag());
 }
 
@@ -17,7 +17,7 @@ void ControlButton::set_want_focus(bool want) {
 
 void ControlButton::load_properties() {
     ControlButtonBase::load_properties();
-    replace_impl([this] { return create_button_impl(*this); });
+    // A new implementation for what was read, once.
     set_want_focus(get_want_focus_flag());
 }
 

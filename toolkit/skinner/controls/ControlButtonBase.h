@@ -58,11 +58,13 @@ public:
     ControlButtonImpl* get_impl() const { return impl_.get(); }
 
 protected:
-    // The old implementation is destroyed before the maker makes the new one.
+    // The old implementation is destroyed before the maker makes the new
+    // one; the button is painted anew, drawn or not.
     template <class Maker>
     void replace_impl(Maker make) {
         impl_.reset();
         impl_ = make();
+        invalidate();
     }
 
 private:

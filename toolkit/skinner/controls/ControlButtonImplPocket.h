@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "skinner/controls/ButtonMenuEntry.h"
 #include "skinner/controls/ControlButtonImpl.h"
+#include "skinner/controls/ShellOkButton.h"
 
 namespace skinner {
 
@@ -18,6 +20,28 @@ class ControlButtonImplClosePocket : public ControlButtonImpl {
 public:
     explicit ControlButtonImplClosePocket(ControlButtonBase& button) : ControlButtonImpl(button, true, true) {}
     void on_click(const ClickEvent& event) override;
+};
+
+// Pocket PC without soft keys: the shell's OK button clicks the button.
+class ControlButtonImplOKPocket : public ControlButtonImpl, public ShellOkButton {
+public:
+    ControlButtonImplOKPocket(ControlButtonBase& button, bool drawn)
+        : ControlButtonImpl(button, drawn, drawn), ShellOkButton(button) {}
+};
+
+// Pocket PC with soft keys: a soft-key menu entry standing for the button.
+class ControlButtonImplMenu5Pocket : public ButtonMenuEntry {
+public:
+    ControlButtonImplMenu5Pocket(ControlButtonBase& button, const std::wstring& item_id, bool drawn, bool focusable)
+        : ButtonMenuEntry(button, item_id, drawn, focusable) {}
+};
+
+// Pocket PC with soft keys: the left soft key, and the shell's OK button
+// clicks the button too.
+class ControlButtonImplMenu5PocketOK : public ControlButtonImplMenu5Pocket, public ShellOkButton {
+public:
+    ControlButtonImplMenu5PocketOK(ControlButtonBase& button, bool drawn)
+        : ControlButtonImplMenu5Pocket(button, L"#smartphone_ok#", drawn, drawn), ShellOkButton(button) {}
 };
 
 }

@@ -7,6 +7,7 @@
 #include "liba/Text.h"
 #include "os/Log.h"
 #include "skinner/controls/ControlButtonBase.h"
+#include "skinner/controls/ControlCheckBox.h"
 #include "skinner/forms/Form.h"
 
 using liba::operator<<;
@@ -35,6 +36,22 @@ void ControlButtonImplCaptionSmartphone::set_text(const std::wstring& text) {
     // The tray shows the new title; without one there is nobody to tell, and
     // a post to no window would land in our own queue.
     if (HWND tray = FindWindowW(L"tray", L"tray")) PostMessageW(tray, WM_USER, 4, 0);
+}
+
+void ControlButtonCloseSmartphone::on_click(const ClickEvent&) {
+    os::log() << L"ControlButtonCloseSmartphone WM_CLOSE sent\n";
+    PostMessageW(form_window(get_owner()), WM_CLOSE, 0, 0);
+}
+
+ControlCheckBoxImplMenuSmartphone::ControlCheckBoxImplMenuSmartphone(ControlCheckBox& check_box,
+                                                                     const std::wstring& item_id)
+    : ControlButtonImplMenuSmartphone(check_box, item_id), check_box_(check_box) {}
+
+void ControlCheckBoxImplMenuSmartphone::on_checked_changed(bool) { menu().invalidate(); }
+
+void ControlCheckBoxImplMenuSmartphone::describe(VBCollection& entry) {
+    ControlButtonImplMenuSmartphone::describe(entry);
+    entry.checked = check_box_.is_checked();
 }
 
 }
