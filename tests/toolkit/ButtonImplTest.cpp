@@ -10,10 +10,14 @@
 #include "ControlsFixture.h"
 #include "device/MenuBar.h"
 #include "device/Shell.h"
+#include "os/Log.h"
+#include "os/Path.h"
 #include "skinner/controls/ControlButton.h"
 #include "skinner/controls/ControlCheckBox.h"
 #include "skinner/menus/ControlMenuMain.h"
 #include "skinner/menus/VBCollection.h"
+#include "support/LogFile.h"
+#include "support/Registry.h"
 
 using namespace controls_test;
 using form_test::at;
@@ -315,4 +319,27 @@ TEST_P(ButtonImplTest, ASmartphoneCaptionTellsTheTray) {
     dynamic_cast<ControlButton*>(form.find_control(L"Title"))->set_text(L"Bye");
     settle();
     EXPECT_EQ(tray_pokes, smartphone() ? 2 : 0);
+}
+
+TEST_P(ButtonImplTest, CloseAndCaptionButtonsWriteTheirLogLines) {
+    test_registry::set_log(0);
+    os::log();
+    test_registry::set_log(1);
+    {
+        MenuForm form(&skin.properties, L"Answers", &recorder);
+        ControlButton close(&form, L"Close", skinner::SOURCE_FORM);
+        close.click();
+        Form titled(nullptr, &skin.properties, L"Buttons", &recorder);
+        settle();
+    }
+    test_registry::remove_value(L"Software\\QORN", L"Log");
+    os::log();
+    const std::wstring text = log_file_text(os::get_module_file_name() + L".txt");
+    const bool close_line = text.find(smartphone() ? L"ControlButtonCloseSmartphone WM_CLOSE sent\n"
+                                                   : L"ControlButtonImplClosePocket WM_CLOSE sent\n") != std::wstring::npos;
+    EXPECT_TRUE(close_line) << text;
+    EXPECT_NE(text.find(L" WM_CLOSE received\n"), std::wstring::npos) << "the form saw it";
+    const std::wstring::size_type caption = text.find(L"Setting gext of hwnd=");
+    const bool caption_line = caption != std::wstring::npos && text.find(L" to {Hello\n", caption) != std::wstring::npos;
+    EXPECT_EQ(caption_line, smartphone()) << text;
 }
