@@ -37,6 +37,9 @@ private:
     void build(Form& form);
     void clear();
     void add_button(const VBCollection& entry, bool drop_down, bool is_last, int& counter);
+    // Rebuilds a dirty bar; true when the command still stands for the entry
+    // it stood for before.
+    bool refill_for(Form& form, std::size_t command);
     std::vector<int>& pool();
 
     device::MenuBarInfo info_;
