@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +67,10 @@ public:
         Control::on_kill_focus();
     }
     void on_button_down(const skinner::Point& p, bool d) override { note(L"down", p, d); }
-    void on_button_up(const skinner::Point& p, bool d) override { note(L"up", p, d); }
+    void on_button_up(const skinner::Point& p, bool d) override {
+        note(L"up", p, d);
+        if (on_up_do) on_up_do();
+    }
     void on_context_down(const skinner::Point& p, bool d) override { note(L"context down", p, d); }
     void on_context_up(const skinner::Point& p, bool d) override { note(L"context up", p, d); }
     void on_button3_up(const skinner::Point& p, bool d) override { note(L"button3 up", p, d); }
@@ -89,11 +93,16 @@ public:
         if (on_tick_do) on_tick_do();
     }
     bool wants_gestures(const skinner::Point&) const override { return gestures; }
+    void load_properties() override {
+        note(L"load");
+        Control::load_properties();
+    }
 
     bool takes_text = false;
     bool takes_keys = false;
     bool gestures = false;
-    void (*on_tick_do)() = nullptr;
+    std::function<void()> on_tick_do;
+    std::function<void()> on_up_do;
 
 private:
     void note(const std::wstring& what) { journal_.push_back(get_id() + L" " + what); }
