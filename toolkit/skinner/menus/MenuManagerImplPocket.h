@@ -31,8 +31,6 @@ public:
     // back. Filled once per process.
     static void init_id_pool(std::vector<int>& pool, int first);
 
-    HWND get_bar() const { return info_.bar; }
-
 private:
     void build(Form& form);
     void clear();
