@@ -599,6 +599,11 @@ TEST_P(PocketBar, BarsTakeRecordIdsFromThePoolAndGiveThemBack) {
         << "the id given back is taken again";
 }
 
+TEST_P(PocketBar, SixBarsOfOneKindAtOnceAreFatal) {
+    expect_fatal_report(L"menu_child.exe", L"bars \"" + skin.path + L"\"", L"ControlMenuMainImpl",
+                        L"Add more tolbar ids to the resource file! :)");
+}
+
 TEST_P(PocketBar, RefusedBarsDoNotDrainThePool) {
     // More refusals than the pool has ids: each tried again at the next invalidation.
     device::refuse_menu_bars(7);
