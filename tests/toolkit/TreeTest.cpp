@@ -217,7 +217,7 @@ TEST_P(TreeTest, DisablingAContainerEndsAHeldStylus) {
     form.set_enabled(false);
     form.on_button_up(Point(23, 133), false);
     EXPECT_EQ(journal, (Journal{L"A enter", L"A down 20 130", L"A context down 21 131", L"A leave",
-                                L"A up 22 132", L"A button3 up 22 132", L"A context up 22 132"}));
+                                L"A up 22 132", L"A button3 up 22 132", L"A context up 22 132", L"A disabled"}));
     EXPECT_EQ(form.get_capture(), nullptr);
 }
 
