@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FormFixture.h"
+#include "device/InputPanel.h"
 #include "os/Clipboard.h"
 #include "os/Path.h"
 #include "skinner/controls/ControlEdit.h"
@@ -212,6 +213,28 @@ TEST_P(EditTest, ASkinThatSetsPasswordCharIsToldOnceTheTreeIsBuilt) {
     EXPECT_EQ(answerer.texts, std::vector<std::wstring>{L"Unsupported"});
     edit.set_text(L"works on");
     EXPECT_EQ(edit.get_text(), L"works on");
+    // Read again: the box's loop runs while the control lives with its new implementation.
+    form.set_focus(true);
+    edit.set_focus();
+    edit.load_properties();
+    ASSERT_NE(edit.get_impl(), nullptr);
+    ASSERT_TRUE(MessageLoop::run_until([&] { return answerer.captions.size() == 2; }));
+    EXPECT_EQ(edit.get_text(), L"works on");
+    EXPECT_EQ(edit.on_key_down(skinner::key_home), !GetParam());
+}
+
+TEST_P(EditTest, TheFocusRaisesAPocketPCsInputPanelAndItsLossLowersIt) {
+    Form form(nullptr, &skin.properties, L"Main", &events);
+    ControlEdit edit(&form, L"Name", skinner::SOURCE_FORM);
+    ControlEdit disabled(&form, L"Bare", skinner::SOURCE_FORM);
+    disabled.set_enabled(false);
+    form.set_focus(true);
+    disabled.set_focus();
+    EXPECT_FALSE(device::get_input_panel_info().on) << "not for a disabled edit box";
+    edit.set_focus();
+    EXPECT_EQ(device::get_input_panel_info().on, !GetParam());
+    form.set_focus(false);
+    EXPECT_FALSE(device::get_input_panel_info().on);
 }
 
 TEST_F(DrawnEdit, WordJumpsAndShiftSelection) {
