@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "liba/Nocopy.h"
+
+namespace os {
+
+// A library loaded at run time, freed when the object goes.
+class Library : liba::Nocopy {
+public:
+    explicit Library(const std::wstring& path);
+    ~Library();
+
+    bool loaded() const { return handle_ != nullptr; }
+    // The exported function of that name, or null.
+    void* find(const char* name) const;
+
+private:
+    void* handle_;
+};
+
+}
