@@ -4,7 +4,8 @@
 
 namespace os {
 
-Library::Library(const std::wstring& path) : handle_(LoadLibraryW(path.c_str())) {}
+Library::Library(const std::wstring& path)
+    : handle_(GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ? nullptr : LoadLibraryW(path.c_str())) {}
 
 Library::~Library() {
     if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));

@@ -6,7 +6,9 @@
 
 namespace os {
 
-// A library loaded at run time, freed when the object goes.
+// A library loaded at run time from its path, freed when the object goes.
+// A path without a file loads nothing, also when a library of that name is
+// loaded already.
 class Library : liba::Nocopy {
 public:
     explicit Library(const std::wstring& path);

@@ -40,7 +40,7 @@ public:
         const std::wstring from = os::path_directory(os::get_module_file_name()) + L"..\\stand-ins\\";
         CreateDirectoryW(device::local_path(L"\\Windows").c_str(), nullptr);
         for (const wchar_t* name : {L"Tmail.exe", L"pmail.exe", L"iexplore.exe", L"cprog.exe", L"phone.dll", L"pimstore.dll"}) {
-            if (!phone_libraries && os::path_extension(name) == L".dll") continue;
+            if (!phone_libraries && os::path_extension(name) == L"dll") continue;
             CopyFileW((from + name).c_str(), device::local_path(std::wstring(L"\\Windows\\") + name).c_str(), FALSE);
         }
     }
