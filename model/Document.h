@@ -76,6 +76,14 @@ public:
     std::vector<Keyboard> keyboards;
     // Always in entry order: calls, newest first, then contacts by name.
     std::vector<ContactEntry> entries;
+
+private:
+    // Before the sources: they report while they are built.
+    std::wstring filter_;
+    int call_counter_ = 1000000;
+    const ContactNaming* naming_ = nullptr;
+
+public:
     // Written by the visible search panel, drawn by the result grid.
     std::vector<FilterResult> results;
     Settings settings;
@@ -98,10 +106,6 @@ private:
     // Sorts the contacts appended behind the calls, once, as inserting them
     // one at a time in the order appended would have placed them.
     void sort_contacts_from(std::size_t first);
-
-    std::wstring filter_;
-    int call_counter_ = 1000000;
-    const ContactNaming* naming_ = nullptr;
 };
 
 // Entry order: group, then sort key by 16-bit code units.

@@ -183,14 +183,6 @@ TEST_F(ContactManagerTest, CallsStartThePhoneProgramOrShowItTheNumber) {
     tool(L"phone absent");
     EXPECT_FALSE(manager.make_call(L"1"));
     EXPECT_EQ(device::read_journal().size(), 2u);
-    DWORD process = 0;
-    GetWindowThreadProcessId(program, &process);
-    PostMessageW(program, WM_CLOSE, 0, 0);
-    HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, process);
-    if (handle) {
-        WaitForSingleObject(handle, 10000);
-        CloseHandle(handle);
-    }
 }
 
 TEST(ContactManagerWithoutPhoneLibraries, CannotCallOrChoose) {

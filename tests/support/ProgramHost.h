@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Settings.h"
+#include "device/Phone.h"
 #include "device/Profile.h"
 #include "os/Application.h"
 #include "skinner/platform/Platform.h"
@@ -33,6 +34,7 @@ public:
         Settings::main_skin_needs() = {{L"Main", L"Grid"}};
     }
     ~ProgramHost() {
+        close_call_program();
         Settings::main_skin_needs().clear();
         skinner::reset_device_tests();
     }
@@ -46,6 +48,19 @@ public:
     static DWORD tool(const std::wstring& arguments) {
         ChildProcess tool(L"..\\tools\\telvaro-device.exe", arguments);
         return tool.wait();
+    }
+
+    // Ends the phone application of this device, when one runs.
+    static void close_call_program() {
+        HWND program = FindWindowW(device::call_program_class().c_str(), nullptr);
+        if (!program) return;
+        DWORD id = 0;
+        GetWindowThreadProcessId(program, &id);
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+        PostMessageW(program, WM_CLOSE, 0, 0);
+        if (!process) return;
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
     }
 
 private:
