@@ -4,18 +4,39 @@
 
 #include <vector>
 
-#include "os/Path.h"
-
 namespace device {
 
 const wchar_t folder_variable[] = L"TELVARO_DEVICE";
+
+namespace {
+
+// The folder of the running program, without its trailing separator.
+std::wstring program_folder() {
+    std::vector<wchar_t> name(MAX_PATH);
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0) return std::wstring();
+        if (n < name.size()) {
+            const std::wstring path(name.data(), n);
+            const std::size_t at = path.find_last_of(L"\\/");
+            return at == std::wstring::npos ? std::wstring() : path.substr(0, at);
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+}
 
 std::wstring folder() {
     std::vector<wchar_t> value(MAX_PATH);
     for (;;) {
         DWORD n = GetEnvironmentVariableW(folder_variable, value.data(), static_cast<DWORD>(value.size()));
-        if (n == 0) return os::expand_path(L"%app_path%\\device");
-        if (n < value.size()) return os::path_remove_trailing_separator(std::wstring(value.data(), n));
+        if (n == 0) return program_folder() + L"\\device";
+        if (n < value.size()) {
+            std::wstring path(value.data(), n);
+            if (path.back() == L'\\' || path.back() == L'/') path.pop_back();
+            return path;
+        }
         value.resize(n);
     }
 }

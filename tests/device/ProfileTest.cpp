@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "device/Folder.h"
 #include "device/InputPanel.h"
 #include "device/Journal.h"
@@ -74,6 +77,43 @@ TEST(DeviceProfile, ValuesMissingFromTheFileTakeTheirDefaults) {
     EXPECT_EQ(profile.platform_type, L"SmartPhone");
     EXPECT_EQ(profile.screen_width, 320);
     EXPECT_EQ(profile.input_panel, (device::Rect{0, 134, 320, 214}));
+}
+
+namespace {
+
+bool same_profile(const device::Profile& a, const device::Profile& b) {
+    return a.platform_type == b.platform_type && a.os_major == b.os_major && a.screen_width == b.screen_width &&
+           a.screen_height == b.screen_height && a.input_panel_up == b.input_panel_up &&
+           a.input_panel == b.input_panel;
+}
+
+}
+
+TEST(DeviceProfile, AReaderWhileItIsRewrittenSeesOneWholeProfile) {
+    // Every value differs from its default in both, so that a reader that
+    // meets a missing file or a half-written one reads a mixture.
+    device::Profile first = device::Profile::pocket_pc(4, 480, 640);
+    first.input_panel_up = true;
+    device::Profile second = device::Profile::pocket_pc(6, 320, 480);
+    second.input_panel = device::Rect{10, 20, 300, 400};
+    SimulatedDevice device(first);
+
+    std::atomic<bool> done = false;
+    int failed_writes = 0;
+    std::thread writer([&] {
+        for (int i = 0; i < 200; ++i) failed_writes += device::write_profile(i % 2 ? first : second) ? 0 : 1;
+        done = true;
+    });
+    int reads = 0;
+    int torn_reads = 0;
+    while (!done) {
+        const device::Profile read = device::read_profile();
+        ++reads;
+        if (!same_profile(read, first) && !same_profile(read, second)) ++torn_reads;
+    }
+    writer.join();
+    EXPECT_EQ(failed_writes, 0);
+    EXPECT_EQ(torn_reads, 0) << "of " << reads << " reads";
 }
 
 namespace {
