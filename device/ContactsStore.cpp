@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -23,10 +24,14 @@ namespace {
 const wchar_t store_file[] = L"contacts.txt";
 const std::size_t property_count = 13;
 
-int property_index(const wchar_t* name) {
+// Readers ask for the properties in order: the guess, the one after the
+// last found, is tried first.
+int property_index(const wchar_t* name, int guess = 0) {
     if (!name) return -1;
-    for (std::size_t i = 0; i < property_count; ++i)
+    for (std::size_t n = 0; n < property_count; ++n) {
+        const std::size_t i = (static_cast<std::size_t>(guess) + n) % property_count;
         if (std::wcscmp(name, pim_contact_properties[i]) == 0) return static_cast<int>(i);
+    }
     return -1;
 }
 
@@ -107,20 +112,22 @@ struct StoreData {
 
 using Snapshot = std::shared_ptr<const StoreData>;
 
-// The store as the file holds it, parsed once a change of the device.
+// The store as the file holds it, parsed once a change, for each device
+// this process used.
 Snapshot current_store() {
+    struct Parsed {
+        unsigned generation = 0;
+        Snapshot snapshot;
+    };
     static std::mutex mutex;
-    static std::wstring folder_read;
-    static unsigned generation_read = 0;
-    static Snapshot snapshot;
+    static std::map<std::wstring, Parsed> parsed;
     std::lock_guard<std::mutex> hold(mutex);
-    const std::wstring device = folder();
-    if (snapshot && device == folder_read && state_generation() == generation_read) return snapshot;
+    Parsed& known = parsed[folder()];
+    if (known.snapshot && state_generation(store_file) == known.generation) return known.snapshot;
     StateLock lock;
-    generation_read = state_generation();
-    folder_read = device;
-    snapshot = std::make_shared<const StoreData>(StoreData::load());
-    return snapshot;
+    known.generation = state_generation(store_file);
+    known.snapshot = std::make_shared<const StoreData>(StoreData::load());
+    return known.snapshot;
 }
 
 // One change of the store under the device's lock; when it succeeds with
@@ -176,8 +183,9 @@ public:
         return pim_ok;
     }
     PimResult get_property(const wchar_t* name, std::wstring* text) override {
-        int at = property_index(name);
+        int at = property_index(name, next_guess_);
         if (at < 0 || !text) return pim_bad_parameter;
+        next_guess_ = at + 1;
         if (changed_[at]) *text = values_[at];
         else if (contact_) *text = contact_->values[at];
         else text->clear();
@@ -236,6 +244,7 @@ private:
     std::int32_t oid_;
     std::wstring values_[property_count];
     bool changed_[property_count] = {};
+    int next_guess_ = 0;
 };
 
 class ItemsObject : public Counted<PimItems> {

@@ -28,10 +28,10 @@ struct SimSession {
 namespace {
 
 const SimCard& current_card(SimSession& session) {
-    const unsigned generation = state_generation();
+    const unsigned generation = state_generation(SimCard::file_name);
     if (!session.card_read || generation != session.generation) {
         StateLock lock;
-        session.generation = state_generation();
+        session.generation = state_generation(SimCard::file_name);
         session.card = SimCard::load();
         session.card_read = true;
     }
@@ -40,7 +40,7 @@ const SimCard& current_card(SimSession& session) {
 
 // A busy card answers busy and counts the answer down.
 bool answers_busy(SimSession& session) {
-    if (current_card(session).busy <= 0) return false;
+    if (session.card.busy <= 0) return false;
     return change_sim_card([](SimCard& card) {
         if (card.busy <= 0) return false;
         --card.busy;

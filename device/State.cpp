@@ -59,14 +59,14 @@ Record parse_line(const std::wstring& line) {
     return record;
 }
 
-// The shared change counter of the current device: a named mapping of one
-// word, made by the first process that asks; one a device folder.
-volatile LONG* generation_word() {
+// The shared change counter of one file of the current device: a named
+// mapping of one word, made by the first process that asks.
+volatile LONG* generation_word(const std::wstring& file_name) {
     static std::map<std::wstring, volatile LONG*> words;
     static LONG fallback = 0;
     static std::mutex words_mutex;
     std::lock_guard<std::mutex> hold(words_mutex);
-    const std::wstring name = device_object_name(L"TelvaroDeviceGeneration");
+    const std::wstring name = device_object_name(L"TelvaroDeviceGeneration_" + file_name);
     auto known = words.find(name);
     if (known != words.end()) return known->second;
     HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG), name.c_str());
@@ -140,17 +140,19 @@ bool write_records(const std::wstring& file_name, const std::vector<Record>& rec
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                 written == bytes.size() && FlushFileBuffers(file);
+                 written == bytes.size();
     CloseHandle(file);
-    if (!whole || !MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!whole || !MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileW(fresh.c_str());
         return false;
     }
-    InterlockedIncrement(generation_word());
+    InterlockedIncrement(generation_word(file_name));
     return true;
 }
 
-unsigned state_generation() { return static_cast<unsigned>(*generation_word()); }
+unsigned state_generation(const std::wstring& file_name) {
+    return static_cast<unsigned>(*generation_word(file_name));
+}
 
 std::wstring field(const Record& record, std::size_t index) {
     return index < record.size() ? record[index] : std::wstring();

@@ -35,10 +35,10 @@ std::vector<Record> read_records(const std::wstring& file_name);
 // old file unchanged, when that fails. Call under a StateLock.
 bool write_records(const std::wstring& file_name, const std::vector<Record>& records);
 
-// Counts the changes of the device's state, in memory shared by every
-// process of the prefix, so a reader can keep what it parsed until the
-// next change.
-unsigned state_generation();
+// Counts the changes of a file of the device's state, in memory shared by
+// every process of the prefix, so a reader can keep what it parsed until
+// the next change.
+unsigned state_generation(const std::wstring& file_name);
 
 // A name for a named object of this device: the prefix and a hash of the
 // device's folder, so that devices of parallel tests never meet.

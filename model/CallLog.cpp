@@ -80,29 +80,30 @@ void CallLog::Impl::run() {
                 if (*text) take(*text);
             break;
         }
-        auto& line = os::log() << L"dwLowDateTime = {" << std::to_wstring(entry.start.dwLowDateTime) << L"} ";
+        // The entry's log line is made whole and written at once.
+        std::wstring line = L"dwLowDateTime = {" + std::to_wstring(entry.start.dwLowDateTime) + L"} ";
         if (next_last == 0) {
             next_last = start;
-            line << L"next_last_time set ";
+            line += L"next_last_time set ";
         }
         CallRecord record;
         if (entry.name) {
             record.name = take(entry.name);
-            os::log() << L"Name {" << record.name << L"}";
+            line += L"Name {" + record.name + L"}";
         }
         if (entry.number) {
             record.number = take(entry.number);
-            os::log() << L"Number {" << record.number << L"}";
+            line += L"Number {" + record.number + L"}";
             // With the zone's rules at the time of the call, not today's.
             record.time.set_file_time(entry.start);
             record.time.utc_to_local();
             record.status = status_text(entry.direction);
-            os::log() << L"Status {" << record.status << L"}";
+            line += L"Status {" + record.status + L"}";
             batch_.push_back(record);
         }
-        if (entry.name_type) os::log() << L"NameType {" << take(entry.name_type) << L"}";
-        if (entry.note) os::log() << L"Note {" << take(entry.note) << L"}";
-        os::log() << L"\n" << L"Elapsed: " << stopwatch.elapsed() << L"\n";
+        if (entry.name_type) line += L"NameType {" + take(entry.name_type) + L"}";
+        if (entry.note) line += L"Note {" + take(entry.note) + L"}";
+        os::log() << line << L"\n" << L"Elapsed: " << stopwatch.elapsed() << L"\n";
         clear(entry);
     }
     device::phone_close_call_log(log);
