@@ -8,6 +8,7 @@
 #include "ContactManager.h"
 #include "device/Journal.h"
 #include "device/Phone.h"
+#include "device/State.h"
 #include "support/MessageLoop.h"
 #include "support/ProgramHost.h"
 
@@ -129,10 +130,12 @@ TEST_F(ContactManagerTest, NoMessagesOnceTheConnectorIsGone) {
         HostWindow window;
         os::ContactManager::FormConnector connector(window.get(), manager);
     }
-    HostWindow other;
+    // The tool posts before it ends: whatever it sent is queued by now.
     tool(L"contact add FirstName=Anna");
-    MessageLoop::run_for(200);
+    while (MessageLoop::dispatch_one()) {
+    }
     EXPECT_TRUE(recorder.reports.empty());
+    EXPECT_EQ(TempFolder::read(device::state_path(L"contacts.txt")).find("Window"), std::string::npos);
 }
 
 TEST_F(ContactManagerTest, WithoutAStoreEveryOperationFails) {

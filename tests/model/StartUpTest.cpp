@@ -116,8 +116,10 @@ TEST_P(StartUpTest, RefusedWritesChangeNothing) {
     EXPECT_EQ(document.sim.add_contact(entry), -1);
     tool(L"store refuse FirstName");
     EXPECT_EQ(document.contact_manager.create_contact(entry), -1);
-    MessageLoop::run_for(100);
+    while (MessageLoop::dispatch_one()) {
+    }
     EXPECT_EQ(listed(document), before);
+    EXPECT_EQ(document.sim.contacts.size(), 2u);
 }
 
 TEST_P(StartUpTest, RefreshReadsTheStoreAgain) {
