@@ -171,3 +171,16 @@ TEST_F(SimTest, WithoutACardThePhonebookIsEmpty) {
     EXPECT_EQ(sim.add_contact(sim_contact(-1, L"Bob", L"1")), -1);
     EXPECT_FALSE(sim.remove_contact(SIM::sim_id_base));
 }
+
+TEST_F(SimTest, ShutsDownWhileTheCardIsStillReporting) {
+    auto sim = std::make_unique<SIM>(recorder);
+    tool(L"sim import 200");
+    ASSERT_TRUE(recorder.wait_for(1));
+    // The SIM Manager's thread may be amid the 200 reports: the shutdown
+    // waits for it, and nothing reaches the listener afterwards.
+    sim.reset();
+    const std::size_t reported = recorder.reports.size();
+    MessageLoop::dispatch_waiting([] { return false; });
+    EXPECT_EQ(recorder.reports.size(), reported);
+    EXPECT_LE(reported, 200u);
+}
