@@ -412,3 +412,18 @@ TEST_F(Grids, AHeldEnterEndsWhenTheGridLosesFocusIsHiddenOrDisabled) {
         EXPECT_FALSE(grid.get_long_press_timer().is_running());
     }
 }
+
+TEST_F(Grids, APositionReportedByTheScrollBarRepaintsTheRows) {
+    lay_out(10);
+    form.invalidate_all();
+    { BackBuffer first(form); }
+    grid.painted.clear();
+    // As a drag of the thumb moves it.
+    grid.get_vertical_bar().set_position(4);
+    EXPECT_EQ(grid.get_top_row(), 4);
+    BackBuffer pixels(form);
+    ASSERT_TRUE(pixels.valid());
+    ASSERT_FALSE(grid.painted.empty());
+    EXPECT_EQ(grid.painted.front().row, 4);
+    EXPECT_EQ(grid.painted.front().position, Point(0, 0));
+}

@@ -131,20 +131,8 @@ private:
     // The item height where it divides: at least 1.
     int divisor_height();
 
-    // The panel's two bars, through these alone.
-    struct Axis {
-        int min = 0;
-        int max = 0;
-        int page = 1;
-        int position = 0;
-    };
-    int bar_position(bool vertical) const;
-    void set_bar_position(bool vertical, int position);
-    void set_bar_range(bool vertical, int max);
-    void set_bar_page(bool vertical, int page);
-    int bar_page(bool vertical) const;
-    Axis vertical_;
-    Axis horizontal_;
+    ControlScrollBar& bar(bool vertical) { return vertical ? get_vertical_bar() : get_horizontal_bar(); }
+    const ControlScrollBar& bar(bool vertical) const { return vertical ? get_vertical_bar() : get_horizontal_bar(); }
 
     Picture normal_;
     Picture highlighted_;
