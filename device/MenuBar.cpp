@@ -60,6 +60,7 @@ struct Bar {
     HWND window = nullptr;
     HWND parent = nullptr;
     bool soft_keys = false;
+    UINT record = 0;
     std::vector<Button> buttons;
     // The menu named by the bar record; owned.
     HMENU menu = nullptr;
@@ -465,6 +466,10 @@ void route_key(MSG& message) {
     const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     if (!down && message.message != WM_KEYUP && message.message != WM_SYSKEYUP) return;
     if (!message.hwnd) return;
+    // An open menu takes the keys itself: Back closes it.
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE)) return;
     Bar* bar = bar_of_parent(GetAncestor(message.hwnd, GA_ROOT));
     if (!bar) return;
     if ((message.wParam == VK_F1 || message.wParam == VK_F2) && bar->soft_keys) {
@@ -522,6 +527,7 @@ bool create_menu_bar(MenuBarInfo& info) {
     if (info.size != sizeof(MenuBarInfo) || !IsWindow(info.parent) || bar_of_parent(info.parent)) return false;
     Bar* bar = new Bar;
     bar->parent = info.parent;
+    bar->record = info.tool_bar_id;
     const Profile profile = read_profile();
     bar->soft_keys = is_smartphone(profile) || profile.os_major >= 5;
     if (info.tool_bar_id == standard_soft_key_bar) {
@@ -564,6 +570,11 @@ int command_bar_add_bitmap(HWND window, HINSTANCE module, int bitmap_id, int ima
 HWND find_menu_bar(HWND form) {
     Bar* bar = bar_of_parent(form);
     return bar ? bar->window : nullptr;
+}
+
+UINT menu_bar_record(HWND window) {
+    Bar* bar = bar_of_window(window);
+    return bar ? bar->record : 0;
 }
 
 int menu_bar_height(bool smartphone, int screen_width) {

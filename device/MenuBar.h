@@ -66,6 +66,8 @@ int command_bar_add_bitmap(HWND bar, HINSTANCE module, int bitmap_id, int image_
 
 // The bar whose form is the window; none when it has no bar.
 HWND find_menu_bar(HWND form);
+// The record a bar was made from (its tool_bar_id); 0 for no bar.
+UINT menu_bar_record(HWND bar);
 
 // The height of the bar (and of the top bar) on a screen of that width.
 int menu_bar_height(bool smartphone, int screen_width);

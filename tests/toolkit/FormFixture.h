@@ -75,6 +75,8 @@ public:
     void on_context_up(const skinner::Point& p, bool d) override { note(L"context up", p, d); }
     void on_button3_up(const skinner::Point& p, bool d) override { note(L"button3 up", p, d); }
     void on_mouse_enter() override { note(L"enter"); }
+    void on_visible_changed(bool visible) override { note(visible ? L"shown" : L"hidden"); }
+    void on_enabled_changed(bool enabled) override { note(enabled ? L"enabled" : L"disabled"); }
     void on_mouse_leave() override { note(L"leave"); }
     bool on_text(const std::wstring& text) override {
         note(L"text " + text);

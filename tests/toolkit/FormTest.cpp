@@ -9,6 +9,7 @@
 #include "skinner/controls/ControlPanel.h"
 #include "skinner/controls/ControlPicture.h"
 #include "skinner/forms/Form.h"
+#include "support/Registry.h"
 
 using namespace form_test;
 using skinner::Form;
@@ -241,4 +242,77 @@ TEST_P(FormTest, KeysReachTheFocusedControlByTheDevicesPath) {
         EXPECT_EQ(journal, (Journal{L"A focus", L"A text 2", L"A key down 48", L"A key down 11", L"A key down 56",
                                     L"A key up 56", L"A unfocus"}));
     }
+}
+
+TEST_P(FormTest, WithFlickerSetTheFormPaintsStraightIntoTheWindow) {
+    test_registry::set_dword(L"Software\\QORN", L"Flicker", 1);
+    Form form(nullptr, &skin.properties, L"Main");
+    test_registry::remove_value(L"Software\\QORN", L"Flicker");
+    EXPECT_TRUE(form.get_impl().is_flicker()) << "read as the window is made";
+    UpdateWindow(form.get_window());
+    EXPECT_EQ(form.get_impl().get_back_buffer(), nullptr);
+    EXPECT_EQ(form.get_impl().get_dirty_size(), Point(0, 0));
+    // What the window shows.
+    skinner::DibSurface shown(Point(240, 266));
+    HDC window_dc = GetDC(form.get_window());
+    {
+        skinner::HDCSelector to(window_dc, shown.bitmap());
+        BitBlt(to, 0, 0, 240, 266, window_dc, 0, 0, SRCCOPY);
+    }
+    ReleaseDC(form.get_window(), window_dc);
+    EXPECT_EQ(shown.row(20)[20] & 0xFFFFFF, red);
+    EXPECT_EQ(shown.row(5)[5] & 0xFFFFFF, back);
+    Form later(nullptr, &skin.properties, L"Main");
+    EXPECT_FALSE(later.get_impl().is_flicker());
+}
+
+TEST_P(FormTest, ActivationFocusesThePocketPCsFormOnly) {
+    Form form(nullptr, &skin.properties, L"Bare");
+    Journal journal;
+    Probe a(&form, L"A", journal);
+    SendMessageW(form.get_window(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(form.has_focus(), !GetParam());
+    SendMessageW(form.get_window(), WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(form.has_focus());
+}
+
+TEST_P(FormTest, ActivatingADisabledFormBringsItsEnabledDialogToTheFront) {
+    Form form(nullptr, &skin.properties, L"Main");
+    Form dialog(&form, &skin.properties, L"Dialog");
+    form.get_impl().activate();
+    EXPECT_EQ(GetForegroundWindow(), form.get_window());
+    EnableWindow(form.get_window(), FALSE);
+    form.get_impl().activate();
+    EXPECT_EQ(GetForegroundWindow(), dialog.get_window());
+    EnableWindow(form.get_window(), TRUE);
+}
+
+TEST_P(FormTest, ACharacterOfTheInputPanelIsTextFirstOnAPocketPC) {
+    Journal journal;
+    Form form(nullptr, &skin.properties, L"Bare");
+    Probe a(&form, L"A", journal);
+    a.takes_text = true;
+    HWND window = form.get_window();
+    PostMessageW(window, WM_CHAR, 'A', 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    form.do_modal();
+    a.takes_text = false;
+    journal.clear();
+    PostMessageW(window, WM_CHAR, 'B', 0);
+    PostMessageW(window, WM_CHAR, 8, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    form.do_modal();
+    if (GetParam()) {
+        EXPECT_EQ(journal, (Journal{L"A focus", L"A text B", L"A unfocus"})) << "a character below 32 is no text";
+    } else {
+        // An untaken capital is tried as its key, the character 8 at once as
+        // the key of that code (Back).
+        EXPECT_EQ(journal, (Journal{L"A focus", L"A text B", L"A key down 21", L"A key down 11", L"A unfocus"}));
+    }
+}
+
+TEST_P(FormTest, ASmartphoneTakesTheSizeWithoutButtons) {
+    Form form(nullptr, &skin.properties, L"Tall");
+    EXPECT_EQ(form.get_design_size(), GetParam() ? Point(200, 120) : Point(200, 100));
+    EXPECT_EQ(form.get_size(), form.get_design_size());
 }

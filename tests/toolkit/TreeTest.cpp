@@ -8,7 +8,9 @@
 #include "FormFixture.h"
 #include "TestImages.h"
 #include "os/Path.h"
+#include "skinner/controls/ControlButton.h"
 #include "skinner/controls/ControlFactory.h"
+#include "skinner/controls/ControlFrame.h"
 #include "skinner/controls/ControlPanel.h"
 #include "skinner/controls/ControlPanelAutoScroll.h"
 #include "skinner/controls/ControlPicture.h"
@@ -58,8 +60,12 @@ public:
         made_journal = &journal;
         skinner::register_auto_control(L"Auto.Button", &make_probe);
     }
+    // The toolkit's own buttons again.
     ~AutoProbes() {
-        skinner::register_auto_control(L"Auto.Button", nullptr);
+        skinner::register_auto_control(L"Auto.Button", [](skinner::Container* parent, const std::wstring& id,
+                                                          skinner::PropertySource source) -> Control* {
+            return new skinner::ControlButton(parent, id, source);
+        });
         made_journal = nullptr;
     }
 };
@@ -217,7 +223,7 @@ TEST_P(TreeTest, DisablingAContainerEndsAHeldStylus) {
     form.set_enabled(false);
     form.on_button_up(Point(23, 133), false);
     EXPECT_EQ(journal, (Journal{L"A enter", L"A down 20 130", L"A context down 21 131", L"A leave",
-                                L"A up 22 132", L"A button3 up 22 132", L"A context up 22 132"}));
+                                L"A up 22 132", L"A button3 up 22 132", L"A context up 22 132", L"A disabled"}));
     EXPECT_EQ(form.get_capture(), nullptr);
 }
 
@@ -263,12 +269,17 @@ TEST(AutoControls, KindsAreComparedExactly) {
     OnDevice device(device::Profile::smartphone());
     TestSkin skin;
     Form form(nullptr, &skin.properties, L"Bare");
-    for (const wchar_t* kind : {L"auto.Picture", L"Auto.Picture ", L"Auto.Frame", L"Auto.Button", L"Grid", L""}) {
+    for (const wchar_t* kind : {L"auto.Picture", L"Auto.Picture ", L"Auto.frame", L"Auto.Button ", L"Grid", L""}) {
         EXPECT_EQ(skinner::create_auto_control(kind, &form, L"A", skinner::SOURCE_FORM), nullptr) << kind;
     }
     std::unique_ptr<Control> made(skinner::create_auto_control(L"Auto.Picture", &form, L"A", skinner::SOURCE_FORM));
     EXPECT_NE(dynamic_cast<skinner::ControlPicture*>(made.get()), nullptr);
     EXPECT_EQ(form.find_control(L"A"), made.get());
+    made.reset(skinner::create_auto_control(L"Auto.Frame", &form, L"B", skinner::SOURCE_FORM));
+    EXPECT_NE(dynamic_cast<skinner::ControlFrame*>(made.get()), nullptr);
+    made.reset();
+    made.reset(skinner::create_auto_control(L"Auto.Button", &form, L"B", skinner::SOURCE_FORM));
+    EXPECT_NE(dynamic_cast<skinner::ControlButton*>(made.get()), nullptr);
 }
 
 TEST(PictureControl, ScalesDownToFitAndAligns) {
@@ -349,4 +360,93 @@ TEST_P(TreeTest, AutoScrollingPanelsChooseTheirBars) {
     framed.set_rect(Point(0, 0), Point(4, 4));
     framed.layout_content(&content, Point(0, 0));
     EXPECT_EQ(content.get_size(), Point(-13, -13));
+}
+
+namespace {
+
+// Checks two string properties that only code may set.
+class StringChecker : public Probe {
+public:
+    StringChecker(skinner::Container* parent, Journal& journal) : Probe(parent, L"strYes", journal) {
+        check_unsupported_string(L"Mode");
+        check_unsupported_string(L"Other");
+        check_unsupported_string(L"Missing");
+    }
+};
+
+// The end of the event chain: the form's owner.
+class Recorder : public skinner::Listener {
+public:
+    void on_control_event(Control* sender, const skinner::ClickEvent& event) override {
+        events.push_back(sender->get_id() + L" " + skinner::to_text(event.point));
+    }
+    void on_child_focused() override { events.push_back(L"child focused"); }
+    void on_menu_item_click_broadcast(const std::wstring& id) override { events.push_back(L"menu " + id); }
+
+    Journal events;
+
+protected:
+    Listener* next_listener() const override { return nullptr; }
+};
+
+}
+
+TEST_P(TreeTest, AStringPropertyOnlyCodeMaySetIsReportedOnce) {
+    Journal journal;
+    BoxAnswerer answerer;
+    Form form(nullptr, &skin.properties, L"Strings");
+    StringChecker checker(&form, journal);
+    ASSERT_TRUE(MessageLoop::run_until([&] { return !answerer.texts.empty(); }));
+    MessageLoop::run_for(100);
+    EXPECT_EQ(answerer.texts, std::vector<std::wstring>{L"Form {Strings}\nControl {strYes}\nString Property {Mode}\n"});
+}
+
+TEST_P(TreeTest, EventsTravelUpThroughPanelsToTheFormsOwner) {
+    Recorder owner;
+    Form form(nullptr, &skin.properties, L"Outer", &owner);
+    OpenPanel box(&form, L"Box", skinner::SOURCE_FORM);
+    Control* y = box.get_inner().find_control(L"Y");
+    y->on_control_event(y, skinner::ClickEvent{false, y->get_position() + y->get_size() / 2.0});
+    form.on_menu_item_click_broadcast(L"MenuNew");
+    // A plain control passes no focus event on; a panel turns one into a
+    // focus of its own, which goes up the chain as the focus of a child.
+    Journal journal;
+    Probe plain(&box.get_inner(), L"", journal, skinner::SOURCE_NONE);
+    plain.on_child_focused();
+    EXPECT_EQ(owner.events, (Journal{L"Y 100 10", L"menu MenuNew"}));
+    y->on_child_focused();
+    EXPECT_EQ(form.get_focused_control(), &box);
+    EXPECT_EQ(box.get_inner().get_focused_control(), y);
+    EXPECT_EQ(owner.events, (Journal{L"Y 100 10", L"menu MenuNew", L"child focused"}));
+}
+
+TEST_P(TreeTest, AnInputMethodResultWithoutTextOffersNone) {
+    Journal journal;
+    Form form(nullptr, &skin.properties, L"Bare");
+    Probe a(&form, L"A", journal);
+    form.set_focus(true);
+    journal.clear();
+    EXPECT_EQ(SendMessageW(form.get_window(), WM_IME_COMPOSITION, 0, GCS_RESULTSTR), 1);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_P(TreeTest, AControlFollowsItsContainersVisibilityAndEnabledStateByItsOwnFlags) {
+    Journal journal;
+    Form form(nullptr, &skin.properties, L"Outer");
+    OpenPanel box(&form, L"Box", skinner::SOURCE_FORM);
+    Probe inside(&box.get_inner(), L"", journal, skinner::SOURCE_NONE);
+    Probe off(&box.get_inner(), L"", journal, skinner::SOURCE_NONE);
+    off.set_visible(false);
+    off.set_enabled(false);
+    journal.clear();
+    box.set_visible(false);
+    EXPECT_FALSE(inside.is_visible());
+    inside.set_visible(false);
+    inside.set_visible(true);
+    EXPECT_EQ(journal, Journal{L" hidden"}) << "no change of the effective state while the panel is hidden";
+    box.set_visible(true);
+    box.set_enabled(false);
+    EXPECT_FALSE(inside.is_enabled());
+    box.set_enabled(true);
+    EXPECT_EQ(journal, (Journal{L" hidden", L" shown", L" disabled", L" enabled"})) << "a control whose own flag is off is not told";
 }

@@ -1,6 +1,7 @@
 // Forms that end in the fatal report, for the tests of the form layer:
 //   form_child SKIN duplicate     two controls of one id in the form "Bare"
 //   form_child SKIN modal         a fatal report while "Bare" runs modally
+//   form_child SKIN show FORM     runs the form modally until it is closed (for screenshots)
 #include <windows.h>
 
 #include <shellapi.h>
@@ -33,8 +34,13 @@ int main() {
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 3) return 2;
     skinner::Properties skin(argv[1], skinner::get_screen_size());
-    skinner::Form form(nullptr, &skin, L"Bare");
     const std::wstring what = argv[2];
+    if (what == L"show" && argc > 3) {
+        skinner::Form shown(nullptr, &skin, argv[3]);
+        shown.do_modal();
+        return 0;
+    }
+    skinner::Form form(nullptr, &skin, L"Bare");
     if (what == L"duplicate") {
         Plain first(&form, L"A");
         Plain second(&form, L"A");

@@ -69,7 +69,14 @@ void MenuManagerImplPocket::build(Form& form) {
     HWND window = form.get_window();
     if (info_.bar || !IsWindowVisible(window)) return;
     std::vector<int>& ids = pool();
-    if (ids.empty()) liba::gluck(L"ControlMenuMainImpl", L"Add more tolbar ids to the resource file! :)");
+    if (ids.empty()) {
+        // The report's box runs a message loop that shows and so rebuilds
+        // bars: they must not report again while it is up.
+        static bool reported = false;
+        if (reported) return;
+        reported = true;
+        liba::gluck(L"ControlMenuMainImpl", L"Add more tolbar ids to the resource file! :)");
+    }
     info_ = device::MenuBarInfo();
     info_.parent = window;
     info_.tool_bar_id = static_cast<UINT>(ids.back());
@@ -188,15 +195,28 @@ void MenuManagerImplPocket::update(Form& form) {
     bar_entries_ = ids_.size();
 }
 
-void MenuManagerImplPocket::on_init_menu_popup(Form& form, WPARAM wparam, LPARAM lparam) {
-    // Items may have changed since the bar was filled: act on the current ones.
+bool MenuManagerImplPocket::refill_for(Form& form, std::size_t command) {
+    if (!dirty_) return command < ids_.size();
+    if (command >= ids_.size()) {
+        update(form);
+        return false;
+    }
+    const std::wstring id = ids_[command];
+    Listener* owner = owners_[command];
     update(form);
+    return command < ids_.size() && ids_[command] == id && owners_[command] == owner;
+}
+
+void MenuManagerImplPocket::on_init_menu_popup(Form& form, WPARAM wparam, LPARAM lparam) {
     const std::size_t command = LOWORD(lparam);
     if (command < first_command || command >= bar_entries_) return;
     HMENU popup = reinterpret_cast<HMENU>(wparam);
+    while (GetMenuItemCount(popup) > 0) DeleteMenu(popup, 0, MF_BYPOSITION);
+    // Items may have changed since the bar was filled: only a button that
+    // still stands for the same entry opens.
+    if (!refill_for(form, command)) return;
     ids_.resize(bar_entries_);
     owners_.resize(bar_entries_);
-    while (GetMenuItemCount(popup) > 0) DeleteMenu(popup, 0, MF_BYPOSITION);
     MenuManager& menu = form.get_menu_manager();
     VBCollection entry(L"#FakeId#", L"");
     if (soft_keys_) {
@@ -215,9 +235,9 @@ void MenuManagerImplPocket::on_init_menu_popup(Form& form, WPARAM wparam, LPARAM
 }
 
 void MenuManagerImplPocket::on_command(Form& form, WPARAM wparam, LPARAM) {
-    // A bar made dirty since its fill may hold owners that are gone.
-    update(form);
     if (wparam < first_command || wparam >= ids_.size()) return;
+    // A bar made dirty since its fill may hold owners that are gone.
+    if (!refill_for(form, wparam)) return;
     Listener* owner = owners_[wparam];
     if (!owner) return;
     const std::wstring id = ids_[wparam];

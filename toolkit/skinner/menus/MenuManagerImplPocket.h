@@ -31,12 +31,13 @@ public:
     // back. Filled once per process.
     static void init_id_pool(std::vector<int>& pool, int first);
 
-    HWND get_bar() const { return info_.bar; }
-
 private:
     void build(Form& form);
     void clear();
     void add_button(const VBCollection& entry, bool drop_down, bool is_last, int& counter);
+    // Rebuilds a dirty bar; true when the command still stands for the entry
+    // it stood for before.
+    bool refill_for(Form& form, std::size_t command);
     std::vector<int>& pool();
 
     device::MenuBarInfo info_;

@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cwchar>
-
 #include "device/Shell.h"
 #include "liba/Text.h"
 #include "os/Log.h"
@@ -32,7 +30,9 @@ bool focus_is_native_edit() {
     HWND focus = GetFocus();
     wchar_t name[10] = {};
     if (!focus || !GetClassNameW(focus, name, 10)) return false;
-    return std::wcscmp(name, L"EDIT") == 0 || std::wcscmp(name, L"CAPEDIT") == 0;
+    // The desktop registers the system's edit class as "Edit".
+    return CompareStringOrdinal(name, -1, L"EDIT", -1, TRUE) == CSTR_EQUAL ||
+           CompareStringOrdinal(name, -1, L"CAPEDIT", -1, TRUE) == CSTR_EQUAL;
 }
 
 }

@@ -20,8 +20,6 @@ public:
     void update(Form& form) override;
     void set_visible(Form& form, bool show) override;
 
-    HWND get_bar() const { return info_.bar; }
-
 private:
     void build(Form& form);
 
