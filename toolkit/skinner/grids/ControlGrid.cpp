@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "liba/Gluck.h"
+#include "skinner/controls/ButtonLooks.h"
 #include "skinner/drawing/Canvas.h"
 #include "skinner/platform/Platform.h"
 
@@ -140,22 +141,13 @@ ControlGrid::ControlGrid(Container* parent, const std::wstring& id, PropertySour
 
 ControlGrid::~ControlGrid() = default;
 
-Look ControlGrid::read_look(const std::wstring& name, const Look* fallback) const {
-    const Look defaults = fallback ? *fallback : Look();
-    Look look;
-    look.picture = get_picture_property(name, defaults.picture);
-    look.font = get_font_property(name, defaults.font);
-    look.color = get_color_property(name, defaults.color);
-    return look;
-}
-
 void ControlGrid::read_properties() {
     item_height_ = get_metric_property(L"ItemHeight", 40);
-    item_normal_ = read_look(L"ItemNormal", nullptr);
-    item_selection_ = read_look(L"ItemSelection", &item_normal_);
-    item_highlight_ = read_look(L"ItemHighlight", &item_normal_);
-    item_selection_highlight_ = read_look(L"ItemSelectionHighlight", &item_selection_);
-    header_normal_ = read_look(L"HeaderNormal", &item_normal_);
+    item_normal_ = read_look(*this, L"ItemNormal", nullptr);
+    item_selection_ = read_look(*this, L"ItemSelection", &item_normal_);
+    item_highlight_ = read_look(*this, L"ItemHighlight", &item_normal_);
+    item_selection_highlight_ = read_look(*this, L"ItemSelectionHighlight", &item_selection_);
+    header_normal_ = read_look(*this, L"HeaderNormal", &item_normal_);
     normal_ = get_picture_property(L"Normal", Picture());
     highlighted_ = get_picture_property(L"Highlighted", normal_);
     disabled_ = get_picture_property(L"Disabled", normal_);

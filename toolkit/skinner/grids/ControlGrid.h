@@ -122,10 +122,6 @@ public:
     Painter& get_painter() { return painter_; }
     const liba::Timer& get_long_press_timer() const { return long_press_; }
 
-protected:
-    // The picture, font and colour of one name, each missing one the fallback's.
-    Look read_look(const std::wstring& name, const Look* fallback) const;
-
 private:
     void read_properties();
     // The item height where it divides: at least 1.
