@@ -14,7 +14,7 @@
 #include "Keyboard.h"
 #include "SIM.h"
 #include "liba/Document.h"
-#include "skinner/controls/ControlGridFilter.h"
+#include "skinner/grids/ControlGridFilter.h"
 
 // The program's one model: the merged, sorted entry list of the contacts
 // store, the SIM and the call log, the search text and its results, and the
