@@ -14,6 +14,7 @@
 #include "SearchResults.h"
 #include "os/Path.h"
 #include "support/Layouts.h"
+#include "support/ProgramHost.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ CallRecord made_up_call(unsigned i) {
 // A Document of 50 calls and contacts up to the count, sorted once.
 struct Filled {
     explicit Filled(int count) {
-        for (unsigned i = 0; i < Document::max_calls; ++i) document.on_call(call_log, made_up_call(i));
+        for (unsigned i = 0; i < Document::max_calls; ++i) document.on_call(document.call_log, made_up_call(i));
         for (int i = Document::max_calls; i < count; ++i) {
             ContactEntry entry(made_up_contact(static_cast<unsigned>(i)));
             entry.group = ContactEntry::contact;
@@ -65,7 +66,7 @@ struct Filled {
         }
         document.resort();
     }
-    CallLog call_log;
+    ProgramHost host;
     Document document;
 };
 
@@ -119,29 +120,6 @@ void PlainUpperCaseScan(benchmark::State& state) {
     }
 }
 BENCHMARK(PlainUpperCaseScan)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
-
-// Start-up: 5,000 contacts as the contacts store reports them, then 50
-// calls. Making the Document and tearing it down are not measured.
-void BuildList(benchmark::State& state) {
-    std::vector<Contact> contacts;
-    for (unsigned i = 0; i < 5000; ++i) contacts.push_back(made_up_contact(i));
-    std::vector<CallRecord> calls;
-    for (unsigned i = 0; i < 50; ++i) calls.push_back(made_up_call(i));
-    os::ContactManager store;
-    CallLog call_log;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = std::make_unique<Document>();
-        state.ResumeTiming();
-        for (const Contact& c : contacts) document->on_contact_created(store, c);
-        for (const CallRecord& r : calls) document->on_call(call_log, r);
-        benchmark::DoNotOptimize(document->entries.data());
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BuildList)->Unit(benchmark::kMillisecond);
 
 }
 
