@@ -24,6 +24,14 @@ struct Point {
         y -= other.y;
         return *this;
     }
+    // Each coordinate times 1 / d, truncated toward zero: centres are position + size / 2.0.
+    Point& operator/=(double d) {
+        const double factor = 1.0 / d;
+        x = static_cast<std::int32_t>(x * factor);
+        y = static_cast<std::int32_t>(y * factor);
+        return *this;
+    }
+    friend Point operator/(Point a, double d) { return a /= d; }
     friend Point operator+(Point a, const Point& b) { return a += b; }
     friend Point operator-(Point a, const Point& b) { return a -= b; }
     friend bool operator==(const Point& a, const Point& b) = default;

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FormFixture.h"
+#include "skinner/forms/Form.h"
+
+using namespace form_test;
+using skinner::Form;
+using skinner::Point;
+
+namespace {
+
+// A form that records the questions put to it and runs a test's action on a
+// menu broadcast.
+class TestForm : public Form {
+public:
+    TestForm(Form* parent, skinner::Properties* properties, const std::wstring& name) : Form(parent, properties, name) {}
+
+    bool can_close() override {
+        ++close_requests;
+        parent_enabled_at_close = get_parent() && IsWindowEnabled(get_parent()->get_window());
+        current_at_close = Form::current();
+        return close_requests > refusals;
+    }
+    void on_command_line(const std::wstring& text) override { command_lines.push_back(text); }
+    void on_menu_item_click_broadcast(const std::wstring& id) override {
+        broadcasts.push_back(id);
+        if (on_broadcast) on_broadcast();
+    }
+
+    int refusals = 0;
+    int close_requests = 0;
+    bool parent_enabled_at_close = true;
+    Form* current_at_close = nullptr;
+    std::vector<std::wstring> command_lines;
+    std::vector<std::wstring> broadcasts;
+    std::function<void()> on_broadcast;
+};
+
+class ModalTest : public ::testing::TestWithParam<bool> {
+protected:
+    ModalTest() : device(GetParam() ? device::Profile::smartphone() : device::Profile::pocket_pc(4)) {}
+
+    OnDevice device;
+    TestSkin skin;
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, ModalTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Smartphone" : "PocketPC4"; });
+
+// Ends a run that would otherwise wait for ever, and says so.
+class Watchdog {
+public:
+    explicit Watchdog(Form& form) {
+        window() = form.get_window();
+        fired() = false;
+        timer_ = SetTimer(nullptr, 0, 5000, &Watchdog::fire);
+    }
+    ~Watchdog() { KillTimer(nullptr, timer_); }
+    static bool& fired() {
+        static bool value = false;
+        return value;
+    }
+
+private:
+    static HWND& window() {
+        static HWND value = nullptr;
+        return value;
+    }
+    static void CALLBACK fire(HWND, UINT, UINT_PTR, DWORD) {
+        fired() = true;
+        PostQuitMessage(0);
+        PostMessageW(window(), skinner::wm_modal_end, 0, 0);
+    }
+    UINT_PTR timer_ = 0;
+};
+
+}
+
+TEST_P(ModalTest, ARefusedCloseKeepsTheRunAndAnAllowedOneHidesTheForm) {
+    TestForm main(nullptr, &skin.properties, L"Main");
+    TestForm dialog(&main, &skin.properties, L"Dialog");
+    dialog.refusals = 1;
+    PostMessageW(dialog.get_window(), WM_CLOSE, 0, 0);
+    PostMessageW(dialog.get_window(), WM_CLOSE, 0, 0);
+    Watchdog watchdog(dialog);
+    dialog.do_modal();
+    EXPECT_FALSE(Watchdog::fired());
+    EXPECT_EQ(dialog.close_requests, 2) << "the refused close left the run going";
+    EXPECT_FALSE(dialog.parent_enabled_at_close) << "the other forms are disabled during the run";
+    EXPECT_EQ(dialog.current_at_close, &dialog);
+    EXPECT_FALSE(IsWindowVisible(dialog.get_window()));
+    EXPECT_TRUE(IsWindow(dialog.get_window())) << "hidden, not destroyed";
+    EXPECT_TRUE(IsWindowEnabled(main.get_window()));
+    EXPECT_EQ(Form::current(), nullptr);
+}
+
+TEST_P(ModalTest, CloseSendsAndDecidesAtOnce) {
+    TestForm main(nullptr, &skin.properties, L"Main");
+    main.refusals = 1;
+    main.close();
+    EXPECT_EQ(main.close_requests, 1);
+    EXPECT_TRUE(IsWindowVisible(main.get_window()));
+    main.close();
+    EXPECT_FALSE(IsWindowVisible(main.get_window()));
+    MSG message;
+    EXPECT_TRUE(PeekMessageW(&message, main.get_window(), skinner::wm_modal_end, skinner::wm_modal_end, PM_REMOVE));
+}
+
+TEST_P(ModalTest, NestedRunsDisableAndEnableTheOtherFormsAndRestoreTheCurrentForm) {
+    TestForm main(nullptr, &skin.properties, L"Main");
+    TestForm other(nullptr, &skin.properties, L"Bare");
+    TestForm dialog(&main, &skin.properties, L"Dialog");
+    EnableWindow(other.get_window(), FALSE);
+    bool main_enabled_after = false, other_enabled_after = true;
+    Form* current_after = nullptr;
+    main.on_broadcast = [&] {
+        PostMessageW(dialog.get_window(), WM_CLOSE, 0, 0);
+        dialog.do_modal();
+        current_after = Form::current();
+        main_enabled_after = IsWindowEnabled(main.get_window());
+        other_enabled_after = IsWindowEnabled(other.get_window());
+        main.close();
+    };
+    // WM_SETTINGCHANGE itself is sent only; its private twin may be posted.
+    PostMessageW(main.get_window(), skinner::wm_setting_change, SPI_SETWORKAREA, 0);
+    Watchdog watchdog(main);
+    main.do_modal();
+    EXPECT_FALSE(Watchdog::fired());
+    EXPECT_EQ(main.broadcasts, std::vector<std::wstring>{L"#ScreenResolution#"});
+    EXPECT_EQ(dialog.current_at_close, &dialog);
+    EXPECT_FALSE(dialog.parent_enabled_at_close);
+    EXPECT_EQ(current_after, &main);
+    EXPECT_TRUE(main_enabled_after);
+    EXPECT_FALSE(other_enabled_after) << "a window disabled before the run is not enabled by it";
+}
+
+TEST_P(ModalTest, ANestedRunThatTakesQuitPassesItOn) {
+    TestForm main(nullptr, &skin.properties, L"Main");
+    TestForm dialog(&main, &skin.properties, L"Dialog");
+    bool dialog_ended = false;
+    main.on_broadcast = [&] {
+        PostQuitMessage(7);
+        dialog.do_modal();
+        dialog_ended = true;
+    };
+    PostMessageW(main.get_window(), skinner::wm_setting_change, 0x3002, 0);
+    Watchdog watchdog(main);
+    main.do_modal();
+    EXPECT_TRUE(dialog_ended);
+    EXPECT_FALSE(Watchdog::fired()) << "the outer run waited for ever";
+    MSG message;
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the outermost run takes it";
+}
+
+TEST_P(ModalTest, SettingChangesReplaceTheFormAndOnlySomeBroadcast) {
+    TestForm main(nullptr, &skin.properties, L"Main");
+    const struct { UINT message; WPARAM code; bool broadcast; } cases[] = {
+        {WM_SETTINGCHANGE, SPI_SETWORKAREA, true}, {WM_SETTINGCHANGE, 0x3002, true}, {WM_SETTINGCHANGE, 224, false},
+        {WM_SETTINGCHANGE, 5, false},              {WM_USER + 4, 0x3002, true},      {WM_USER + 4, 224, false},
+    };
+    for (const auto& c : cases) {
+        main.broadcasts.clear();
+        main.move(Point(3, 3), Point(10, 10));
+        SendMessageW(main.get_window(), c.message, c.code, 0);
+        EXPECT_EQ(main.broadcasts.size(), c.broadcast ? 1u : 0u) << c.message << " " << c.code;
+        RECT rect{};
+        GetWindowRect(main.get_window(), &rect);
+        const bool placed = rect.left == 0 && rect.right == 240;
+        EXPECT_EQ(placed, c.code != 5) << c.message << " " << c.code;
+    }
+}
+
+TEST_P(ModalTest, ASecondStartsCommandLineArrivesWithTagZeroOnly) {
+    TestForm main(nullptr, &skin.properties, L"Main");
+    const wchar_t text[] = L"hello world";
+    COPYDATASTRUCT record{0, 10, const_cast<wchar_t*>(text)};
+    SendMessageW(main.get_window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+    record.dwData = 1;
+    SendMessageW(main.get_window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(main.command_lines, std::vector<std::wstring>{L"hello"});
+}
+
+TEST_P(ModalTest, DialogsArePlacedOnTheirParent) {
+    TestForm main(nullptr, &skin.properties, L"Main");
+    main.move(Point(10, 40), Point(220, 200));
+    TestForm dialog(&main, &skin.properties, L"Dialog");
+    RECT rect{};
+    GetWindowRect(dialog.get_window(), &rect);
+    EXPECT_EQ(rect.left, 70);
+    EXPECT_EQ(rect.top, 110);
+    EXPECT_EQ(rect.right - rect.left, 100);
+    EXPECT_EQ(rect.bottom - rect.top, 60);
+    EXPECT_EQ(GetWindow(dialog.get_window(), GW_OWNER), main.get_window());
+}
