@@ -30,9 +30,8 @@ std::wstring key_text(const Keyboard* keyboard, const std::wstring& key) {
 
 }
 
-PanelFilterButtonsBase::PanelFilterButtonsBase(skinner::Form* form, const std::wstring& id, SearchList* result_panel,
-                                               const Settings& settings)
-    : PanelFilter(form, id, result_panel), settings(settings), timer(this) {
+PanelFilterButtonsBase::PanelFilterButtonsBase(skinner::Form* form, const std::wstring& id, SearchList* result_panel)
+    : PanelFilter(form, id, result_panel), timer(this) {
     for (const KeyDefinition& key : key_definitions)
         buttons.push_back(new ControlAutoCheckbox(this, &get_inner(), key.id, key.dx, key.dy, key.key_code, key.label,
                                                   key.long_label));

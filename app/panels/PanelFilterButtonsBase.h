@@ -14,8 +14,7 @@ class PanelFilterButtonsBase : public PanelFilter, public liba::Timer::Listener 
 public:
     static const int key_code_back = 11;
 
-    PanelFilterButtonsBase(skinner::Form* form, const std::wstring& id, SearchList* result_panel,
-                           const Settings& settings);
+    PanelFilterButtonsBase(skinner::Form* form, const std::wstring& id, SearchList* result_panel);
     ~PanelFilterButtonsBase() override;
 
     // Digits come as keys; other text is appended upper-cased.
@@ -42,7 +41,6 @@ protected:
     // Fires the held key and shows it released.
     void release_held(bool long_press);
 
-    const Settings& settings;
     OwnedVector<ControlAutoCheckbox> buttons;
     liba::Timer timer;
     ControlAutoCheckbox* held_button = nullptr;

@@ -2,9 +2,8 @@
 
 #include "skinner/platform/Platform.h"
 
-PanelFilterSmartphone::PanelFilterSmartphone(skinner::Form* form, const std::wstring& id, SearchList* result_panel,
-                                             const Settings& settings)
-    : PanelFilterButtonsBase(form, id, result_panel, settings) {}
+PanelFilterSmartphone::PanelFilterSmartphone(skinner::Form* form, const std::wstring& id, SearchList* result_panel)
+    : PanelFilterButtonsBase(form, id, result_panel) {}
 
 bool PanelFilterSmartphone::on_key_down(int key) {
     switch (key) {
@@ -35,8 +34,8 @@ bool PanelFilterSmartphone::wants_end_key() const {
 
 void PanelFilterSmartphone::on_update(const Hint& hint) {
     if (hint.panels_changed) {
-        keyboard_top = document().find_keyboard(settings.smartphone_0_panel_type);
-        keyboard_bottom = document().find_keyboard(settings.smartphone_1_panel_type);
+        keyboard_top = document().find_keyboard(document().settings.smartphone_0_panel_type);
+        keyboard_bottom = document().find_keyboard(document().settings.smartphone_1_panel_type);
     }
     PanelFilterButtonsBase::on_update(hint);
     if (is_reset(hint)) back_to_top(true);

@@ -6,8 +6,7 @@
 // Up and Down walk the search-text line and the rows.
 class PanelFilterSmartphone : public PanelFilterButtonsBase {
 public:
-    PanelFilterSmartphone(skinner::Form* form, const std::wstring& id, SearchList* result_panel,
-                          const Settings& settings);
+    PanelFilterSmartphone(skinner::Form* form, const std::wstring& id, SearchList* result_panel);
 
     bool on_key_down(int key) override;
     bool on_key_up(int key) override;

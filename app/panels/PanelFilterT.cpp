@@ -14,9 +14,8 @@ bool is_navigation_key(int key) {
 
 }
 
-PanelFilterT::PanelFilterT(skinner::Form* form, const std::wstring& id, SearchList* result_panel,
-                           const Settings& settings)
-    : PanelFilterButtonsBase(form, id, result_panel, settings),
+PanelFilterT::PanelFilterT(skinner::Form* form, const std::wstring& id, SearchList* result_panel)
+    : PanelFilterButtonsBase(form, id, result_panel),
       enter_check(std::make_unique<skinner::ControlCheckBox>(&get_inner(), L"chkEnter", skinner::SOURCE_FORM)),
       joystick_timer(this) {
     // Keypad mode until the first reset says so again.
@@ -133,8 +132,8 @@ bool PanelFilterT::wants_end_key() const {
 
 void PanelFilterT::on_update(const Hint& hint) {
     if (hint.panels_changed) {
-        keyboard_top = document().find_keyboard(settings.t_0_panel_type);
-        keyboard_bottom = document().find_keyboard(settings.t_1_panel_type);
+        keyboard_top = document().find_keyboard(document().settings.t_0_panel_type);
+        keyboard_bottom = document().find_keyboard(document().settings.t_1_panel_type);
     }
     PanelFilterButtonsBase::on_update(hint);
     if (is_reset(hint)) enter_keypad_mode();

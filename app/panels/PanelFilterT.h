@@ -10,7 +10,7 @@
 // type, and list mode, where they walk the search-text line and the rows.
 class PanelFilterT : public PanelFilterButtonsBase {
 public:
-    PanelFilterT(skinner::Form* form, const std::wstring& id, SearchList* result_panel, const Settings& settings);
+    PanelFilterT(skinner::Form* form, const std::wstring& id, SearchList* result_panel);
     ~PanelFilterT() override;
 
     // A click on "chkEnter", which the click has already toggled.
