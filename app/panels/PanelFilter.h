@@ -35,6 +35,9 @@ protected:
     static Document& document() { return *Document::instance(); }
     static bool touches_list(const Hint& hint) { return hint.contacts_changed || hint.filter_changed; }
     bool filter_empty() const { return document().filter_text().empty(); }
+    // End erases unless the text is empty and the search-text line selected;
+    // then it goes back to the system.
+    bool wants_end_at_status_line() const { return !(filter_empty() && result_panel->is_status_selected()); }
     // Shown, entries or text changed, and a new search starts.
     bool is_reset(const Hint& hint) const { return is_visible() && touches_list(hint) && hint.reset; }
 

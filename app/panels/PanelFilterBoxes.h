@@ -26,6 +26,7 @@ public:
     void on_update(const Hint& hint) override;
 
     PrefixRange find_prefix_range(const std::wstring& text) const;
+    const skinner::ControlFrame& get_letter(int i) const { return *letters[i]; }
 
 private:
     // The upper-cased display name of a result row.

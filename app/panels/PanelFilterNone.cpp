@@ -31,7 +31,7 @@ bool PanelFilterNone::on_key_down(int key) {
 }
 
 bool PanelFilterNone::wants_end_key() const {
-    return !(filter_empty() && result_panel->is_status_selected());
+    return wants_end_at_status_line();
 }
 
 std::unique_ptr<MatchRule> PanelFilterNone::match(const std::wstring& text) const {

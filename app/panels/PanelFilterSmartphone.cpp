@@ -29,7 +29,7 @@ bool PanelFilterSmartphone::on_key_up(int key) {
 }
 
 bool PanelFilterSmartphone::wants_end_key() const {
-    return !(filter_empty() && result_panel->is_status_selected());
+    return wants_end_at_status_line();
 }
 
 void PanelFilterSmartphone::on_update(const Hint& hint) {

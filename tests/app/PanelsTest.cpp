@@ -19,6 +19,7 @@
 #include "support/ProgramHost.h"
 #include "support/SkinSources.h"
 #include "support/TempFolder.h"
+#include "toolkit/FormFixture.h"
 
 namespace {
 
@@ -46,16 +47,20 @@ public:
     std::function<void(int)> on_selected;
 };
 
-std::string key_source(const char* id) {
-    return std::string("  control ") + id + "\n    point Size 30 20\n    string Action \"BUTTON_NO_MENU\"\n"
+// The keys in rows of six, in creation order.
+std::string key_source(const char* id, int index) {
+    const std::string position = std::to_string(index % 6 * 40) + " " + std::to_string(index / 6 * 22);
+    return std::string("  control ") + id + "\n    point Position " + position +
+           "\n    point Size 36 20\n    string Action \"BUTTON_NO_MENU\"\n"
            "    picture Normal back 0 0 1 1 3 3 4 4 stretch\n    font Normal \"8 0 0 0 Tahoma\"\n  end\n";
 }
 
 std::string panels_skin() {
     std::string keys;
+    int index = 0;
     for (const char* id : {"chk0", "chk1", "chk2", "chk3", "chk4", "chk5", "chk6", "chk7", "chk8", "chk9", "chkC",
                            "chkPlus"})
-        keys += key_source(id);
+        keys += key_source(id, index++);
     std::string letters;
     for (int i = 0; i < 5; ++i)
         letters += "  control Letter" + std::to_string(i) + "\n    point Position " + std::to_string(i * 40) +
@@ -69,7 +74,7 @@ std::string panels_skin() {
            panel("FilterNone", "NoneBar") + panel("FilterBoxes", "Boxes") + panel("FilterSmartphone", "Keys") +
            panel("FilterT", "Joystick") + "end\nform NoneBar\n  point Size 240 66\nend\n" +
            "form Boxes\n  point Size 240 66\n" + letters + "end\n" + "form Keys\n  point Size 240 66\n" + keys +
-           "end\n" + "form Joystick\n  point Size 240 66\n" + keys + key_source("chkEnter") + "end\n";
+           "end\n" + "form Joystick\n  point Size 240 66\n" + keys + key_source("chkEnter", 12) + "end\n";
 }
 
 // The main form's part for the panels: it shows the panel of the settings
@@ -394,6 +399,82 @@ TEST_P(PanelsTest, BoxesLettersAndSteps) {
     // The stylus on Ben with 'AN' typed: its first two letters.
     list.select_row(3);
     EXPECT_EQ(document.filter_text(), L"BE");
+}
+
+TEST_P(PanelsTest, StylusPressesAreTimedToo) {
+    finder->show(finder->smartphone.get());
+    auto tap = [&](const wchar_t* id, UINT message) {
+        const ControlAutoCheckbox* k = key(*finder->smartphone, id);
+        const skinner::Point centre = k->get_position() + k->get_size() / 2;
+        PostMessageW(window(), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(centre.x, centre.y));
+        serve();
+    };
+    tap(L"chk2", WM_LBUTTONDOWN);
+    EXPECT_TRUE(key(*finder->smartphone, L"chk2")->is_checked());
+    tap(L"chk2", WM_LBUTTONUP);
+    EXPECT_EQ(document.filter_text(), L"2");
+
+    // "chkPlus", which no phone key presses: held, it gives "#".
+    tap(L"chkPlus", WM_LBUTTONDOWN);
+    EXPECT_TRUE(wait_for_text(L"2#"));
+    tap(L"chkPlus", WM_LBUTTONUP);
+    EXPECT_EQ(document.filter_text(), L"2#") << "lifting after the long press adds nothing";
+    tap(L"chkPlus", WM_LBUTTONDOWN);
+    tap(L"chkPlus", WM_LBUTTONUP);
+    EXPECT_EQ(document.filter_text(), L"2#*");
+}
+
+TEST_P(PanelsTest, KeysShowBothCaptionLines) {
+    finder->show(finder->smartphone.get());
+    const form_test::BackBuffer buffer(*finder);
+    ASSERT_TRUE(buffer.valid());
+    // Text pixels in a band of the key: anything but the flat background.
+    auto drawn = [&](const wchar_t* id, bool top) {
+        const ControlAutoCheckbox* k = key(*finder->smartphone, id);
+        const skinner::Point p = k->get_position();
+        const int half = k->get_size().y / 2;
+        int count = 0;
+        for (int y = p.y + (top ? 0 : half); y < p.y + (top ? half : k->get_size().y); ++y)
+            for (int x = p.x; x < p.x + k->get_size().x; ++x) count += buffer.pixel(x, y) != form_test::back;
+        return count;
+    };
+    EXPECT_GT(drawn(L"chk2", true), 0) << "2 abc";
+    EXPECT_GT(drawn(L"chk2", false), 0) << "2 абвг";
+    EXPECT_GT(drawn(L"chk1", true), 0) << "1 .,";
+    EXPECT_EQ(drawn(L"chkC", true) + drawn(L"chkC", false), 0) << "no caption";
+}
+
+TEST_P(PanelsTest, BoxesShowTheLettersAndBringTheirNamesIntoView) {
+    finder->show(finder->boxes.get());
+    PanelFilterBoxes& panel = *finder->boxes;
+    // Rows: Anna, Anton, Arthur, Ben, Дмитрий, Ева; two rows a page.
+    type(L'b');
+    EXPECT_EQ(panel.get_letter(0).get_text(), L"B");
+    EXPECT_EQ(panel.get_letter(1).get_text(), L"");
+    EXPECT_EQ(list.top, 2) << "Ben at the bottom of the page";
+    EXPECT_TRUE(panel.wants_end_key()) << "away from the top";
+    press(VK_UP);
+    EXPECT_EQ(document.filter_text(), L"A");
+    EXPECT_EQ(list.top, 0) << "the first A name wins";
+    type(L'r');
+    type(L't');
+    EXPECT_EQ(panel.get_letter(2).get_text(), L"T");
+    press(VK_BACK);
+    press(VK_BACK);
+    press(VK_BACK);
+    EXPECT_EQ(document.filter_text(), L"");
+    EXPECT_FALSE(panel.wants_end_key());
+    EXPECT_FALSE(panel.on_key_down(skinner::key_back)) << "empty text at the top";
+    press(VK_DOWN);
+    EXPECT_EQ(list.top, 2) << "a page down";
+    press(VK_BACK);
+    EXPECT_EQ(list.top, 0) << "the reset scrolls back";
+    // Calls are never listed here.
+    CallRecord call;
+    call.name = L"Anna";
+    call.number = L"1";
+    document.on_call(document.call_log, call);
+    EXPECT_EQ(listed().size(), 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PanelsTest, testing::Values(Kind::smartphone, Kind::pocket_pc));
