@@ -346,6 +346,21 @@ TEST_P(PanelsTest, TSwitchesBetweenKeypadAndList) {
     press('3');
     EXPECT_EQ(document.filter_text(), L"3");
     EXPECT_EQ(listed(), (std::vector<std::wstring>{L"Дмитрий", L"Ева"})) << "the bottom layout's letters";
+
+    // The stylus on "chkEnter" switches too: unchecked, the line is selected.
+    auto tap_enter = [&] {
+        // The thirteenth key of the skin: the first of the third row.
+        const skinner::Point centre(18, 200 + 2 * 22 + 10);
+        PostMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+        PostMessageW(window(), WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+        serve();
+    };
+    tap_enter();
+    EXPECT_FALSE(panel.in_keypad_mode());
+    EXPECT_TRUE(list.is_status_selected());
+    tap_enter();
+    EXPECT_TRUE(panel.in_keypad_mode());
+    EXPECT_FALSE(list.is_status_selected());
 }
 
 TEST_P(PanelsTest, NoneTypesAndErases) {
