@@ -492,6 +492,24 @@ TEST_P(PanelsTest, BoxesShowTheLettersAndBringTheirNamesIntoView) {
     EXPECT_EQ(listed().size(), 6u);
 }
 
+// The shipped skin holds every key, box and template the panels build.
+TEST_P(PanelsTest, BuildOnTheShippedSkin) {
+    skinner::Properties shipped;
+    ASSERT_TRUE(shipped.load_checked_skin(std::wstring(TELVARO_PROGRAM_FOLDER) + L"/skins/default/Default.skin",
+                                          skinner::Point(240, 320), {}));
+    finder.reset();
+    finder = std::make_unique<Finder>(&shipped, &list);
+    ShowWindow(window(), SW_SHOW);
+    for (PanelFilter* panel : finder->panels()) {
+        finder->show(panel);
+        EXPECT_TRUE(panel->is_visible()) << std::string(panel->type_name().begin(), panel->type_name().end());
+    }
+    EXPECT_EQ(key(*finder->t, L"chk2")->get_caption_long(), L"2 абвг");
+    press(VK_UP);
+    EXPECT_TRUE(wait_for_text(L"3"));
+    finder.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, PanelsTest, testing::Values(Kind::smartphone, Kind::pocket_pc));
 
 }
