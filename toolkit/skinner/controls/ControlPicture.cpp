@@ -5,7 +5,7 @@
 namespace skinner {
 
 ControlPicture::ControlPicture(Container* parent, const std::wstring& id, PropertySource source)
-    : Control(parent, id, source) {
+    : ControlButton(parent, id, source) {
     set_want_focus(false);
     read_properties();
 }
@@ -23,7 +23,7 @@ void ControlPicture::read_properties() {
 }
 
 void ControlPicture::load_properties() {
-    Control::load_properties();
+    ControlButton::load_properties();
     read_properties();
 }
 

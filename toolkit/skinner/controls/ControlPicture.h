@@ -3,15 +3,17 @@
 #include <string>
 
 #include "skinner/controls/Alignment.h"
-#include "skinner/controls/Control.h"
+#include "skinner/controls/ControlButton.h"
 #include "skinner/pictures/Picture.h"
 
 namespace skinner {
 
 // One skin picture in the control's rectangle, scaled down to fit when it
-// is larger (never enlarged) and placed by two alignments. The stylus never
-// reaches it, and it refuses the focus unless code asks otherwise.
-class ControlPicture : public Control {
+// is larger (never enlarged) and placed by two alignments. A button that
+// never paints its looks or text: keys, focus and "Action" are the
+// button's. The stylus never reaches it, and it refuses the focus unless
+// code asks otherwise.
+class ControlPicture : public ControlButton {
 public:
     ControlPicture(Container* parent, const std::wstring& id, PropertySource source);
     ~ControlPicture() override;
