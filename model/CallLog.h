@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "liba/Nocopy.h"
 #include "os/DateTime.h"
 
 // One call of the phone's call log.
@@ -15,8 +17,9 @@ struct CallRecord {
     os::DateTime time;
 };
 
-// The phone's call log.
-class CallLog {
+// The phone's call log, read through the phone API when it is made and at
+// every refresh; each read reports the calls newer than those seen before.
+class CallLog : liba::Nocopy {
 public:
     // Told of every call that is new since the previous read, oldest first.
     class Listener {
@@ -24,4 +27,17 @@ public:
         virtual void on_call(CallLog& call_log, const CallRecord& record) = 0;
         virtual ~Listener() = default;
     };
+
+    // Reads the log at once: the listener hears of its calls before this returns.
+    explicit CallLog(Listener& listener);
+    ~CallLog();
+
+    void refresh();
+
+    Listener& listener;
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
 };

@@ -1,11 +1,27 @@
 #pragma once
 
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Contact.h"
+#include "liba/Nocopy.h"
+
+namespace device {
+class PimApplication;
+class PimContact;
+}
 
 namespace os {
 
-// The phone's contacts store.
-class ContactManager {
+class ContactManagerImpl;
+
+// The phone's contacts store: reads its contacts, creates, deletes and shows
+// them, and places calls through the phone API. The store tells of changes
+// by messages to the window that the FormConnector attached the manager to.
+class ContactManager : liba::Nocopy {
 public:
     // Told of every contact created, changed or deleted in the store. A
     // contact that changed but can no longer be read is reported as deleted,
@@ -17,6 +33,63 @@ public:
         virtual void on_contact_deleted(ContactManager& manager, int id) = 0;
         virtual ~Listener() = default;
     };
+
+    // Attaches the manager to a form's window for the store's change
+    // messages and keeps one logged-on store for every operation meanwhile.
+    class FormConnector : liba::Nocopy {
+    public:
+        FormConnector(HWND window, ContactManager& manager);
+        ~FormConnector();
+
+    private:
+        ContactManager& manager_;
+    };
+
+    // The store for one operation: the connector's, or one of its own,
+    // logged on for the scope.
+    class Session : liba::Nocopy {
+    public:
+        Session(HWND window, device::PimApplication* shared);
+        ~Session();
+        // Null without a store.
+        device::PimApplication* get() const { return application_; }
+
+    private:
+        device::PimApplication* application_ = nullptr;
+        bool own_ = false;
+    };
+
+    explicit ContactManager(Listener& listener);
+    ~ContactManager();
+
+    // Every contact of the Contacts folder, in the store's order; none when
+    // the store cannot be read.
+    void load_contacts(std::vector<Contact>& list);
+    // The contact of that object id; an empty one (id 0) when it cannot be read.
+    Contact get_contact(int id);
+    // False when the item has no object id; then nothing else is read.
+    static bool read_contact(Contact& contact, device::PimContact& item);
+    // The new contact's object id; -1 when the store cannot create it whole
+    // (a text it does not take leaves no contact behind).
+    int create_contact(const Contact& contact);
+    bool erase_contact(int id);
+    // Opens the store's own display of the contact.
+    bool show_contact(int id);
+    // Dials through the phone API's "phone.dll"; false when it is missing
+    // or refuses.
+    bool make_call(const std::wstring& number);
+    // A logged-on store, or null when there is none.
+    static device::PimApplication* logon(HWND window);
+    static void logoff(device::PimApplication*& application);
+    // Runs the store's contact chooser for the contact.
+    void choose_contact(HWND window, int id);
+
+    Listener& listener() { return listener_; }
+
+private:
+    friend class ContactManagerImpl;
+    std::unique_ptr<ContactManagerImpl> impl_;
+    Listener& listener_;
 };
 
 }

@@ -16,7 +16,20 @@ bool entry_less(const ContactEntry& a, const ContactEntry& b) {
     return a.sort_key < b.sort_key;
 }
 
-Document::Document() : keyboards(find_keyboards()) {}
+Document::Document() : contact_manager(*this), call_log(*this), sim(*this) {
+    set_naming(&settings);
+    resort();
+    // The start-up read in one batch, sorted once.
+    std::vector<Contact> store;
+    contact_manager.load_contacts(store);
+    const std::size_t first = entries.size();
+    entries.reserve(first + store.size() + sim.contacts.size());
+    append_contacts(std::move(store), kind_outlook);
+    append_contacts(sim.contacts, kind_sim);
+    sort_contacts_from(first);
+    notify_contacts_changed();
+    keyboards = find_keyboards();
+}
 
 Document::~Document() = default;
 
@@ -50,6 +63,17 @@ void Document::resort() {
         if (entry.group == ContactEntry::contact) name_contact(entry);
     std::sort(entries.begin(), entries.end(), entry_less);
     notify_contacts_changed();
+}
+
+void Document::reload_outlook_contacts() {
+    std::erase_if(entries, [](const ContactEntry& e) { return e.group == ContactEntry::contact && e.kind == kind_outlook; });
+    std::vector<Contact> store;
+    contact_manager.load_contacts(store);
+    if (store.empty()) {
+        notify_contacts_changed();
+        return;
+    }
+    for (const Contact& contact : store) on_contact_created(contact_manager, contact);
 }
 
 std::wstring Document::display_name(const Contact& contact) const {
@@ -136,6 +160,59 @@ void Document::contact_reported(const Contact& contact, const wchar_t* kind, boo
     }
     add_entry(entry);
     notify_contacts_changed();
+}
+
+void Document::append_contacts(std::vector<Contact>&& contacts, const wchar_t* kind) {
+    for (Contact& contact : contacts) {
+        if (contact.id == 0) continue;
+        ContactEntry& entry = entries.emplace_back();
+        static_cast<Contact&>(entry) = std::move(contact);
+        entry.group = ContactEntry::contact;
+        entry.kind = kind;
+        name_contact(entry);
+    }
+    contacts.clear();
+    contacts.shrink_to_fit();
+}
+
+void Document::append_contacts(const std::vector<Contact>& contacts, const wchar_t* kind) {
+    for (const Contact& contact : contacts) {
+        if (contact.id == 0) continue;
+        ContactEntry& entry = entries.emplace_back(contact);
+        entry.group = ContactEntry::contact;
+        entry.kind = kind;
+        name_contact(entry);
+    }
+}
+
+// At start-up only calls stand before the position, and contacts sort
+// behind every call. Inserting one at a time puts a later entry before earlier equal ones: the
+// order sorts by entry order, then the later position first. The entries
+// are sorted as positions and then moved once each, along the permutation's
+// cycles.
+void Document::sort_contacts_from(std::size_t first) {
+    const std::size_t count = entries.size() - first;
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = first + i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (entry_less(entries[a], entries[b])) return true;
+        if (entry_less(entries[b], entries[a])) return false;
+        return a > b;
+    });
+    // order[i] is the entry that belongs at first + i.
+    std::vector<bool> placed(count, false);
+    for (std::size_t start = 0; start < count; ++start) {
+        if (placed[start] || order[start] == first + start) continue;
+        ContactEntry held = std::move(entries[first + start]);
+        std::size_t at = start;
+        while (order[at] != first + start) {
+            entries[first + at] = std::move(entries[order[at]]);
+            placed[at] = true;
+            at = order[at] - first;
+        }
+        entries[first + at] = std::move(held);
+        placed[at] = true;
+    }
 }
 
 void Document::name_contact(ContactEntry& entry) const {

@@ -13,8 +13,9 @@
 #include "Hint.h"
 #include "Keyboard.h"
 #include "SIM.h"
+#include "Settings.h"
 #include "liba/Document.h"
-#include "skinner/controls/ControlGridFilter.h"
+#include "skinner/grids/ControlGridFilter.h"
 
 // The program's one model: the merged, sorted entry list of the contacts
 // store, the SIM and the call log, the search text and its results, and the
@@ -29,7 +30,10 @@ public:
     // The newest calls kept ahead of the contacts.
     static const int max_calls = 50;
 
-    // Reads the keyboard layouts of "%app_path%/keyboards".
+    // The program's start-up: the settings with both skins and the
+    // language, the call log, the whole SIM phonebook, every contact of the
+    // store and the keyboard layouts of "%app_path%/keyboards". Needs the
+    // application object.
     Document();
     ~Document() override;
 
@@ -46,6 +50,8 @@ public:
     virtual void remove_entry(const std::wstring& kind, int id);
     // Names every contact anew and sorts the whole list.
     void resort();
+    // Reads the contacts store again in place of the store's entries.
+    void reload_outlook_contacts();
     std::wstring display_name(const Contact& contact) const;
     const Keyboard* find_keyboard(const std::wstring& name) const;
 
@@ -70,8 +76,20 @@ public:
     std::vector<Keyboard> keyboards;
     // Always in entry order: calls, newest first, then contacts by name.
     std::vector<ContactEntry> entries;
+
+private:
+    // Before the sources: they report while they are built.
+    std::wstring filter_;
+    int call_counter_ = 1000000;
+    const ContactNaming* naming_ = nullptr;
+
+public:
     // Written by the visible search panel, drawn by the result grid.
     std::vector<FilterResult> results;
+    Settings settings;
+    os::ContactManager contact_manager;
+    CallLog call_log;
+    SIM sim;
 
 private:
     // Display name and sort key of a contact.
@@ -82,10 +100,12 @@ private:
     void notify_contacts_changed();
     void notify_filter_changed(bool reset);
     void contact_reported(const Contact& contact, const wchar_t* kind, bool changed);
-
-    std::wstring filter_;
-    int call_counter_ = 1000000;
-    const ContactNaming* naming_ = nullptr;
+    // Takes the contacts as named entries of that kind at the end of the list.
+    void append_contacts(std::vector<Contact>&& contacts, const wchar_t* kind);
+    void append_contacts(const std::vector<Contact>& contacts, const wchar_t* kind);
+    // Sorts the contacts appended behind the calls, once, as inserting them
+    // one at a time in the order appended would have placed them.
+    void sort_contacts_from(std::size_t first);
 };
 
 // Entry order: group, then sort key by 16-bit code units.

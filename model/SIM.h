@@ -1,12 +1,19 @@
 #pragma once
 
-#include "Contact.h"
+#include <memory>
+#include <vector>
 
-// The phonebook of the SIM card.
-class SIM {
+#include "Contact.h"
+#include "liba/Nocopy.h"
+
+// The phonebook of the SIM card: read whole when it is made, then kept
+// current from the card's change reports, which arrive on the SIM Manager's
+// thread and are handled on the user-interface thread. A SIM contact's id is
+// its index on the card plus sim_id_base; its text is the first name, its
+// number the mobile number.
+class SIM : liba::Nocopy {
 public:
-    // Told of every entry stored on or deleted from the card. An entry that
-    // can no longer be read is reported as removed.
+    // Told of every entry stored on or deleted from the card.
     class Listener {
     public:
         virtual void on_sim_contact_added(SIM& sim, const Contact& contact) = 0;
@@ -14,4 +21,31 @@ public:
         virtual void on_sim_contact_removed(SIM& sim, int id) = 0;
         virtual ~Listener() = default;
     };
+
+    static const int sim_id_base = 1000000000;
+
+    // Opens the SIM Manager and reads the whole phonebook before it returns;
+    // needs the application object's scheduler. Without a card the
+    // phonebook is empty.
+    explicit SIM(Listener& listener);
+    ~SIM();
+
+    // The card's longest text and number; 0 until the card told them.
+    int max_name_length() const;
+    int max_number_length() const;
+    // Writes to the first free place: 0 when written (the new entry comes
+    // with the card's report), -1 when the card refused it.
+    int add_contact(const Contact& contact);
+    // Writes at the contact's own place; false when the card refused.
+    bool change_contact(const Contact& contact);
+    bool remove_contact(int id);
+
+    Listener& listener;
+    // The entries known on the card, in the order they became known.
+    std::vector<Contact> contacts;
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
 };

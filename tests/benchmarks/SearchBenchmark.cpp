@@ -17,6 +17,7 @@
 #include "os/ComInit.h"
 #include "os/Path.h"
 #include "support/Layouts.h"
+#include "support/ProgramHost.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -60,7 +61,7 @@ CallRecord made_up_call(unsigned i) {
 // A Document of 50 calls and contacts up to the count, sorted once.
 struct Filled {
     explicit Filled(int count) {
-        for (unsigned i = 0; i < Document::max_calls; ++i) document.on_call(call_log, made_up_call(i));
+        for (unsigned i = 0; i < Document::max_calls; ++i) document.on_call(document.call_log, made_up_call(i));
         for (int i = Document::max_calls; i < count; ++i) {
             ContactEntry entry(made_up_contact(static_cast<unsigned>(i)));
             entry.group = ContactEntry::contact;
@@ -69,7 +70,7 @@ struct Filled {
         }
         document.resort();
     }
-    CallLog call_log;
+    ProgramHost host;
     Document document;
 };
 

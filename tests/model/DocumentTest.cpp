@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Document.h"
-#include "os/ComInit.h"
+#include "support/ProgramHost.h"
 #include "support/HintJournal.h"
 
 namespace {
@@ -51,11 +51,12 @@ protected:
     void add_sim(const Contact& c) { document.on_sim_contact_added(sim, c); }
     void deliver(const CallRecord& r) { document.on_call(call_log, r); }
 
+    ProgramHost host;
     Document document;
     HintJournal journal;
-    os::ContactManager store;
-    SIM sim;
-    CallLog call_log;
+    os::ContactManager& store = document.contact_manager;
+    SIM& sim = document.sim;
+    CallLog& call_log = document.call_log;
 };
 
 TEST(ContactFormatName, JoinsNameCompanyOrNumber) {
@@ -324,7 +325,7 @@ TEST_F(DocumentTest, FindsKeyboardsByExactName) {
 }
 
 TEST(DocumentKeyboards, AreTheShippedLayouts) {
-    os::ComInit com;
+    ProgramHost host;
     Document document;
     std::vector<std::wstring> names;
     for (const Keyboard& keyboard : document.keyboards) names.push_back(keyboard.name());

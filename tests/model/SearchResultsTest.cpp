@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Document.h"
+#include "support/ProgramHost.h"
 #include "MatchRule.h"
 #include "SearchResults.h"
 
@@ -41,9 +42,10 @@ protected:
     }
 
     int last_id = 0;
+    ProgramHost host;
     Document document;
-    os::ContactManager store;
-    CallLog call_log;
+    os::ContactManager& store = document.contact_manager;
+    CallLog& call_log = document.call_log;
 };
 
 TEST_F(RebuildTest, ListsMatchesInListOrderWithTheirSpans) {
@@ -103,8 +105,9 @@ TEST_F(RebuildTest, SelectionKeepsThePositionWhenTheListChanged) {
 }
 
 TEST(PrefixRange, FindsTheRowsThatBeginWithTheText) {
+    ProgramHost host;
     Document document;
-    os::ContactManager store;
+    os::ContactManager& store = document.contact_manager;
     int id = 0;
     for (const wchar_t* name : {L"Ann", L"anna", L"Anna B", L"Bob", L"Bobby"}) {
         Contact c;

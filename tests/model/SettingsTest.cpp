@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "SkinFinder.h"
 #include "liba/Gluck.h"
+#include "os/Application.h"
 #include "os/ComInit.h"
 #include "os/File.h"
 #include "os/Path.h"
@@ -310,6 +311,7 @@ TEST_F(SettingsTest, FontSizeStaysWithinItsRangeAndIsStillSaved) {
 
 TEST_F(SettingsTest, SettersTellTheViews) {
     os::delete_file(settings_file);
+    os::Application application(GetModuleHandleW(nullptr));
     Document document;
     Settings s;
     HintJournal journal;

@@ -33,12 +33,14 @@ public:
     // Writes a file of the device's folder as the bytes.
     void write(const std::wstring& name, const std::string& bytes) const { folder_.write(name, bytes); }
 
-    // Copies the stand-ins of the phone's programs, built beside the tests'
-    // folder, into the device's "\Windows".
-    void install_stand_ins() const {
+    // Copies the stand-ins of the phone's programs and libraries, built
+    // beside the tests' folder, into the device's "\Windows"; the phone's
+    // own libraries only when asked, so that a device can lack them.
+    void install_stand_ins(bool phone_libraries = true) const {
         const std::wstring from = os::path_directory(os::get_module_file_name()) + L"..\\stand-ins\\";
         CreateDirectoryW(device::local_path(L"\\Windows").c_str(), nullptr);
-        for (const wchar_t* name : {L"Tmail.exe", L"pmail.exe", L"iexplore.exe"}) {
+        for (const wchar_t* name : {L"Tmail.exe", L"pmail.exe", L"iexplore.exe", L"cprog.exe", L"phone.dll", L"pimstore.dll"}) {
+            if (!phone_libraries && os::path_extension(name) == L"dll") continue;
             CopyFileW((from + name).c_str(), device::local_path(std::wstring(L"\\Windows\\") + name).c_str(), FALSE);
         }
     }

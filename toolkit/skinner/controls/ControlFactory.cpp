@@ -1,6 +1,8 @@
 #include "skinner/controls/ControlFactory.h"
 
 #include "liba/Gluck.h"
+#include "skinner/controls/ControlButton.h"
+#include "skinner/controls/ControlFrame.h"
 #include "skinner/controls/ControlPanel.h"
 #include "skinner/controls/ControlPicture.h"
 
@@ -13,6 +15,14 @@ struct Kind {
     ControlMaker maker;
 };
 
+Control* make_button(Container* parent, const std::wstring& id, PropertySource source) {
+    return new ControlButton(parent, id, source);
+}
+
+Control* make_frame(Container* parent, const std::wstring& id, PropertySource source) {
+    return new ControlFrame(parent, id, source);
+}
+
 Control* make_picture(Container* parent, const std::wstring& id, PropertySource source) {
     return new ControlPicture(parent, id, source);
 }
@@ -24,8 +34,8 @@ Control* make_panel(Container* parent, const std::wstring& id, PropertySource so
 
 // In the order the kinds are compared.
 Kind kinds[] = {
-    {L"Auto.Button", nullptr},
-    {L"Auto.Frame", nullptr},
+    {L"Auto.Button", &make_button},
+    {L"Auto.Frame", &make_frame},
     {L"Auto.Picture", &make_picture},
     {L"Auto.Panel", &make_panel},
 };

@@ -12,9 +12,8 @@ class Container;
 using ControlMaker = Control* (*)(Container* parent, const std::wstring& id, PropertySource source);
 
 // The kinds a skin section creates by itself: "Auto.Button", "Auto.Frame",
-// "Auto.Picture" and "Auto.Panel". The picture and panel kinds are known
-// from the start; the others register their makers before a form is built.
-// A later maker replaces an earlier one; registering any other kind is fatal.
+// "Auto.Picture" and "Auto.Panel", each known from the start. A maker
+// registered later replaces the kind's; registering any other kind is fatal.
 void register_auto_control(const std::wstring& kind, ControlMaker maker);
 
 // The control of the kind (compared exactly), or null for a kind without a

@@ -6,7 +6,7 @@
 #include "liba/Stopwatch.h"
 #include "liba/Text.h"
 #include "os/Log.h"
-#include "skinner/forms/MenuManagerImpl.h"
+#include "skinner/menus/MenuManagerImpl.h"
 #include "skinner/platform/Platform.h"
 #include "skinner/skin/Properties.h"
 
@@ -65,6 +65,7 @@ Form::~Form() {
         if (box.form == this) box.form = nullptr;
     }
     if (current_form == this) current_form = nullptr;
+    menu_manager_.clear_items();
     // The controls go with the container part, then the window.
     delete_owned_controls();
 }
@@ -80,7 +81,8 @@ void Form::load_properties() {
     start_position_y_ = get_int_property(L"StartPositionY", start_position_);
     update_position();
     invalidate_all();
-    get_impl().get_menu_bar().invalidate();
+    // Rebuilt with the texts of the current language.
+    menu_manager_.invalidate();
 }
 
 void Form::reload() {
@@ -185,8 +187,20 @@ void Form::invalidate_all() { get_impl().invalidate_all(); }
 
 void Form::invalidate_menu() {
     if (!menu_main_) return;
-    get_impl().get_menu_bar().invalidate();
+    get_impl().get_menu_bar().invalidate(*this);
     menu_main_->invalidate();
+}
+
+void Form::register_menu_main(Control* control) {
+    if (menu_main_) liba::gluck(L"Form::register_menu_main", L"Menu main is already exists");
+    menu_main_ = control;
+    menu_manager_.invalidate();
+}
+
+void Form::unregister_menu_main(Control* control) {
+    if (control != menu_main_) liba::gluck(L"Form::unregister_menu_main", L"Menus do not match");
+    menu_main_ = nullptr;
+    menu_manager_.invalidate();
 }
 
 void Form::move(const Point& position, const Point& size) {

@@ -7,6 +7,7 @@
 
 #include "skinner/controls/Container.h"
 #include "skinner/forms/FormImpl.h"
+#include "skinner/menus/MenuManager.h"
 #include "skinner/pictures/Picture.h"
 
 namespace skinner {
@@ -65,20 +66,22 @@ public:
     // it is built; owned by the form when that still lives.
     static void message_box_later(Form* form, const std::wstring& caption, const std::wstring& text);
 
-    // The menu code's main-menu control; null: the form has no menu bar to
-    // keep up to date. Its registration belongs to the menu code.
+    // The entries of the form's menu.
+    MenuManager& get_menu_manager() { return menu_manager_; }
+    // Only a form with a main-menu control (ControlMenuMain) has a native
+    // menu bar. A second one, or unregistering another one, is fatal.
+    void register_menu_main(Control* control);
+    void unregister_menu_main(Control* control);
     bool has_menu_main() const { return menu_main_ != nullptr; }
 
     // What the window posted with wm_deferred: a pending reload, then the
     // waiting message boxes.
     void run_deferred();
 
-protected:
-    // Set and cleared by the menu code's registration.
-    Control* menu_main_ = nullptr;
-
 private:
+    MenuManager menu_manager_{this};
     Form* parent_;
+    Control* menu_main_ = nullptr;
     Picture background_;
     int start_position_ = 0;
     int start_position_x_ = 0;

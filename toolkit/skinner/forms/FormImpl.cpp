@@ -13,7 +13,9 @@
 #include "skinner/drawing/Canvas.h"
 #include "skinner/drawing/HDCSelector.h"
 #include "skinner/forms/Form.h"
-#include "skinner/forms/MenuManagerImpl.h"
+#include "device/Shell.h"
+#include "skinner/menus/MenuManagerImplPocket.h"
+#include "skinner/menus/MenuManagerImplSmartphone.h"
 #include "skinner/platform/Platform.h"
 
 using liba::operator<<;
@@ -29,6 +31,14 @@ const WPARAM spi_setsipinfo = 224;
 const int class_icon = 116;
 
 FormImpl::GestureRecognizer gesture_recognizer = nullptr;
+
+bool shell_recognizes_hold(HWND window, const Point& point) {
+    device::GestureInfo info;
+    info.window = window;
+    info.point = POINT{point.x, point.y};
+    info.flags = device::gesture_return_command;
+    return device::recognize_gesture(info) == device::gesture_context_menu;
+}
 // Modal runs now under way, the innermost included.
 int running_loops = 0;
 
@@ -57,7 +67,11 @@ const ButtonHandler up_handlers[3] = {&Container::on_button_up, &Container::on_b
 
 FormImpl::FormImpl(Form* parent, Form* owner) : owner_(owner) {
     flicker_ = read_flicker();
-    menu_bar_ = std::make_unique<MenuManagerImpl>();  // the menu code chooses the device's bar here
+    if (static_capability_is_smartphone()) {
+        menu_bar_ = std::make_unique<MenuManagerImplSmartphone>();
+    } else {
+        menu_bar_ = std::make_unique<MenuManagerImplPocket>(has_soft_key_shell());
+    }
     register_class();
     // A phone's form window has no caption or borders; on the desktop only
     // a pop-up window's client area is exactly the form's rectangle.
@@ -366,7 +380,8 @@ LRESULT FormImpl::on_message(UINT message, WPARAM wparam, LPARAM lparam, bool& p
         break;
     case WM_LBUTTONDOWN: {
         const Point point = point_from(lparam);
-        if (form.wants_gestures(point) && gesture_recognizer && gesture_recognizer(get_window(), point)) {
+        const GestureRecognizer recognize = gesture_recognizer ? gesture_recognizer : &shell_recognizes_hold;
+        if (form.wants_gestures(point) && recognize(get_window(), point)) {
             form.on_context_down(point, false);
             form.on_context_up(point, false);
         } else {

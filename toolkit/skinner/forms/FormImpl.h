@@ -77,9 +77,8 @@ public:
     HBITMAP get_back_buffer() const { return back_buffer_; }
     bool is_flicker() const { return flicker_; }
 
-    // The shell's tap-and-hold recognition for a press at the point: true
-    // when it reports the context gesture. Without one no press is a
-    // tap-and-hold.
+    // The tap-and-hold recognition for a press at the point: true when it
+    // reports the context gesture. Null: the shell's.
     using GestureRecognizer = bool (*)(HWND window, const Point& point);
     static void set_gesture_recognizer(GestureRecognizer recognizer);
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "device/InputPanel.h"
+#include "device/MenuBar.h"
 #include "device/Profile.h"
 #include "liba/Text.h"
 #include "os/Log.h"
@@ -66,26 +67,9 @@ Point get_screen_size() {
     return Point{profile.screen_width, profile.screen_height};
 }
 
-namespace {
-
-int top_bar_height(int screen_width) {
-    if (static_capability_is_smartphone()) {
-        switch (screen_width) {
-        case 176: return 20;
-        case 240: return 27;
-        case 352: return 40;
-        case 480: return 54;
-        default: return 0;
-        }
-    }
-    return screen_width == 480 || screen_width == 640 ? 52 : 26;
-}
-
-}
-
 void get_work_area(Point& origin, Point& size, bool with_input_panel) {
     const Point screen = get_screen_size();
-    const int bar = top_bar_height(screen.x);
+    const int bar = device::menu_bar_height(static_capability_is_smartphone(), screen.x);
     origin = Point{0, bar};
     // The soft keys or the menu bar at the bottom are as high as the top bar.
     size = Point{screen.x, screen.y - 2 * bar};

@@ -1,0 +1,168 @@
+#include "device/State.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <map>
+#include <mutex>
+
+#include "device/Folder.h"
+
+namespace device {
+
+namespace {
+
+std::string to_utf8(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring from_utf8(const char* bytes, std::size_t size) {
+    if (size == 0) return std::wstring();
+    int n = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), out.data(), n);
+    return out;
+}
+
+std::wstring escaped(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'\\': out += L"\\\\"; break;
+        case L'\t': out += L"\\t"; break;
+        case L'\n': out += L"\\n"; break;
+        case L'\r': out += L"\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+Record parse_line(const std::wstring& line) {
+    Record record(1);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        wchar_t c = line[i];
+        if (c == L'\t') {
+            record.emplace_back();
+        } else if (c == L'\\' && i + 1 < line.size()) {
+            wchar_t next = line[++i];
+            record.back() += next == L't' ? L'\t' : next == L'n' ? L'\n' : next == L'r' ? L'\r' : next;
+        } else {
+            record.back() += c;
+        }
+    }
+    return record;
+}
+
+// The shared change counter of one file of the current device: a named
+// mapping of one word, made by the first process that asks.
+volatile LONG* generation_word(const std::wstring& file_name) {
+    static std::map<std::wstring, volatile LONG*> words;
+    static LONG fallback = 0;
+    static std::mutex words_mutex;
+    std::lock_guard<std::mutex> hold(words_mutex);
+    const std::wstring name = device_object_name(L"TelvaroDeviceGeneration_" + file_name);
+    auto known = words.find(name);
+    if (known != words.end()) return known->second;
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG), name.c_str());
+    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(LONG)) : nullptr;
+    volatile LONG* word = view ? static_cast<volatile LONG*>(view) : &fallback;
+    words.emplace(name, word);
+    return word;
+}
+
+}
+
+std::wstring device_object_name(const std::wstring& prefix) {
+    std::wstring path = folder();
+    CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
+    // FNV-1a over the folder's code units.
+    unsigned hash = 2166136261u;
+    for (wchar_t c : path) hash = (hash ^ static_cast<unsigned>(c)) * 16777619u;
+    wchar_t text[16];
+    swprintf(text, 16, L"%08x", hash);
+    return prefix + L"_" + text;
+}
+
+StateLock::StateLock() : mutex_(CreateMutexW(nullptr, FALSE, device_object_name(L"TelvaroDeviceState").c_str())) {
+    if (mutex_) WaitForSingleObject(mutex_, INFINITE);
+}
+
+StateLock::~StateLock() {
+    if (!mutex_) return;
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+}
+
+std::wstring state_path(const std::wstring& file_name) { return folder() + L"\\" + file_name; }
+
+std::vector<Record> read_records(const std::wstring& file_name) {
+    std::vector<Record> records;
+    HANDLE file = CreateFileW(state_path(file_name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return records;
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+    CloseHandle(file);
+    bytes.resize(read);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::size_t stop = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
+        if (stop > start && bytes[start] != '#') records.push_back(parse_line(from_utf8(bytes.data() + start, stop - start)));
+        start = end + 1;
+    }
+    return records;
+}
+
+bool write_records(const std::wstring& file_name, const std::vector<Record>& records) {
+    std::string bytes;
+    for (const Record& record : records) {
+        std::wstring line;
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            if (i) line += L'\t';
+            line += escaped(record[i]);
+        }
+        bytes += to_utf8(line);
+        bytes += '\n';
+    }
+    CreateDirectoryW(folder().c_str(), nullptr);
+    const std::wstring path = state_path(file_name);
+    const std::wstring fresh = path + L".new";
+    HANDLE file = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                 written == bytes.size();
+    CloseHandle(file);
+    if (!whole || !MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileW(fresh.c_str());
+        return false;
+    }
+    InterlockedIncrement(generation_word(file_name));
+    return true;
+}
+
+unsigned state_generation(const std::wstring& file_name) {
+    return static_cast<unsigned>(*generation_word(file_name));
+}
+
+std::wstring field(const Record& record, std::size_t index) {
+    return index < record.size() ? record[index] : std::wstring();
+}
+
+int field_int(const Record& record, std::size_t index, int fallback) {
+    if (index >= record.size() || record[index].empty()) return fallback;
+    wchar_t* end = nullptr;
+    long value = std::wcstol(record[index].c_str(), &end, 0);
+    return end && *end == 0 ? static_cast<int>(value) : fallback;
+}
+
+}

@@ -1,0 +1,325 @@
+#include "SIM.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+#include "device/SimManager.h"
+#include "liba/Active.h"
+#include "liba/Event.h"
+#include "liba/Mutex.h"
+#include "liba/Stopwatch.h"
+#include "liba/Text.h"
+#include "liba/Thread.h"
+#include "os/Log.h"
+
+using liba::operator<<;
+
+namespace {
+
+// A busy card is asked again once a second, at most this often.
+const int busy_tries = 30;
+const DWORD busy_pause_ms = 1000;
+
+}
+
+class SIM::Impl : public liba::Thread, public CActive {
+public:
+    explicit Impl(SIM& owner);
+    ~Impl() override;
+
+    bool write_entry(const Contact& contact, std::uint32_t index);
+    bool delete_entry(int id);
+    // What a read of a place found.
+    enum Read { found, empty, unreadable };
+    Read read_entry(Contact& contact, int index);
+    void get_status(std::uint32_t& used, std::uint32_t& total);
+    // The card's entries; false when some place could not be read (busy,
+    // no card), so that what is missing cannot be taken as deleted.
+    bool read_card(std::vector<Contact>& entries);
+    void read_all();
+    std::vector<Contact>::iterator find_by_index(int index);
+
+    int max_text_length = 0;
+    int max_number_length = 0;
+
+protected:
+    int run() override;
+    void RunL() override;
+    void DoCancel() override { notify(); }
+
+private:
+    static void on_notify(std::uint32_t code, const void* data, std::uint32_t size, void* param);
+    // One reported index, or -1 for a report that did not say which.
+    void handle_report(int index);
+    void apply_differences();
+    void added(const Contact& contact);
+
+    SIM& owner_;
+    device::SimHandle handle_ = nullptr;
+    std::vector<int> queue_;
+    liba::Mutex lock_;
+    liba::Event event_;
+    // The card's places as its capabilities give them; without them, 0 to
+    // the number of places, which covers cards counting from 0 and from 1.
+    bool index_range_known_ = false;
+    int min_index_ = 0;
+    int max_index_ = 0;
+};
+
+SIM::Impl::Impl(SIM& owner) : owner_(owner) {
+    event_.reset();
+    start();
+    set_active();
+    const device::SimResult result = device::sim_initialize(device::sim_init_notifications, &Impl::on_notify, this,
+                                                            &handle_);
+    if (result != device::sim_ok) {
+        handle_ = nullptr;
+        os::log() << L"SimInitialize failed error=" << static_cast<int>(result) << L"\n";
+        return;
+    }
+    os::log() << L"SimInitialize success\n";
+    device::SimCaps caps{};
+    caps.size = sizeof caps;
+    const device::SimResult caps_result = device::sim_get_dev_caps(handle_, device::sim_caps_phonebook, &caps);
+    max_text_length = static_cast<int>(caps.max_text_length);
+    max_number_length = static_cast<int>(caps.max_address_length);
+    if (caps_result == device::sim_ok && caps.max_index >= caps.min_index) {
+        index_range_known_ = true;
+        min_index_ = caps.min_index;
+        max_index_ = caps.max_index;
+    }
+    os::log() << L"SimGetDevCaps finish nl=" << max_text_length << L" pl=" << max_number_length
+              << L" error=" << static_cast<int>(caps_result) << L"\n";
+    read_all();
+}
+
+SIM::Impl::~Impl() {
+    stop();
+    event_.set();
+    cancel();
+    wait();
+    // The shutdown waits for a callback that may be waiting for the lock:
+    // only taking the handle is done under it.
+    device::SimHandle handle = nullptr;
+    {
+        liba::Lock hold(lock_);
+        std::swap(handle, handle_);
+    }
+    if (handle) device::sim_deinitialize(handle);
+}
+
+void SIM::Impl::on_notify(std::uint32_t code, const void* data, std::uint32_t size, void* param) {
+    if (code != device::sim_notice_entry_stored && code != device::sim_notice_entry_deleted) return;
+    if (!data || size < sizeof(device::SimPhonebookChange)) return;
+    const auto* change = static_cast<const device::SimPhonebookChange*>(data);
+    Impl& self = *static_cast<Impl*>(param);
+    const int index = static_cast<int>(change->index);
+    os::log() << L"dwDataSize=" << static_cast<int>(size) << L"dwNotifyCode=" << static_cast<int>(code)
+              << L" entry=" << index << L" dwStorage=" << static_cast<int>(change->storage) << L"\n";
+    liba::Lock hold(self.lock_);
+    self.queue_.push_back(index);
+    self.event_.set();
+}
+
+int SIM::Impl::run() {
+    for (;;) {
+        event_.wait();
+        event_.reset();
+        if (is_stopping()) return 0;
+        notify();
+    }
+}
+
+void SIM::Impl::RunL() {
+    // The lock only for taking the queue: reading the card and telling the
+    // listener must not hold up the SIM Manager's thread.
+    std::vector<int> taken;
+    {
+        liba::Lock hold(lock_);
+        taken.swap(queue_);
+    }
+    for (auto index = taken.rbegin(); index != taken.rend(); ++index) {
+        os::log() << L"SIM::Impl::RunL entry=" << *index << L"\n";
+        handle_report(*index);
+    }
+    set_active();
+}
+
+void SIM::Impl::handle_report(int index) {
+    if (index == -1) {
+        apply_differences();
+        return;
+    }
+    Contact contact;
+    const Read read = read_entry(contact, index);
+    if (read == found) {
+        auto known = find_by_index(index);
+        if (known == owner_.contacts.end()) {
+            os::log() << L"Adding Contact\n";
+            added(contact);
+        } else {
+            os::log() << L"Editing Contact\n";
+            *known = contact;
+            owner_.listener.on_sim_contact_changed(owner_, contact);
+        }
+    } else if (read == empty) {
+        owner_.listener.on_sim_contact_removed(owner_, index + sim_id_base);
+        auto known = find_by_index(index);
+        if (known != owner_.contacts.end()) {
+            os::log() << L"Removing Contact\n";
+            owner_.contacts.erase(known);
+        }
+    } else {
+        // Still busy or gone: the entry stays as it was known.
+        os::log() << L"SIM::Impl::RunL entry " << index << L" kept: the card did not answer\n";
+    }
+}
+
+// A report that names no entry: the whole card is read again and every
+// difference reported; entries are taken as deleted only when the card
+// answered for every place.
+void SIM::Impl::apply_differences() {
+    std::vector<Contact> card;
+    const bool whole = read_card(card);
+    for (const Contact& entry : card) {
+        auto known = std::find_if(owner_.contacts.begin(), owner_.contacts.end(),
+                                  [&](const Contact& c) { return c.id == entry.id; });
+        if (known == owner_.contacts.end()) {
+            os::log() << L"SIM::Impl::RunL we guess that the contact added was " << entry.id - sim_id_base << L"\n";
+            added(entry);
+        } else if (known->firstname != entry.firstname || known->mobile_phone != entry.mobile_phone) {
+            *known = entry;
+            owner_.listener.on_sim_contact_changed(owner_, entry);
+        }
+    }
+    if (!whole) return;
+    std::vector<int> gone;
+    for (const Contact& known : owner_.contacts) {
+        if (std::none_of(card.begin(), card.end(), [&](const Contact& c) { return c.id == known.id; }))
+            gone.push_back(known.id);
+    }
+    for (int id : gone) {
+        std::erase_if(owner_.contacts, [&](const Contact& c) { return c.id == id; });
+        owner_.listener.on_sim_contact_removed(owner_, id);
+    }
+}
+
+void SIM::Impl::added(const Contact& contact) {
+    owner_.contacts.push_back(contact);
+    owner_.listener.on_sim_contact_added(owner_, contact);
+}
+
+void SIM::Impl::get_status(std::uint32_t& used, std::uint32_t& total) {
+    used = 0;
+    total = 0;
+    for (int i = 0; i < busy_tries; ++i) {
+        const device::SimResult result = device::sim_get_phonebook_status(handle_, device::sim_storage, &used, &total);
+        if (result == device::sim_busy) {
+            os::log() << L"SimGetPhonebookStatus busy, sleeping\n";
+            Sleep(busy_pause_ms);
+            continue;
+        }
+        os::log() << L"SimGetPhonebookStatus finish error=" << static_cast<int>(result) << L" used="
+                  << static_cast<int>(used) << L" total=" << static_cast<int>(total) << L"\n";
+        if (result != device::sim_ok) used = total = 0;
+        return;
+    }
+    used = total = 0;
+}
+
+bool SIM::Impl::read_card(std::vector<Contact>& entries) {
+    std::uint32_t used = 0, total = 0;
+    get_status(used, total);
+    if (total == 0) return used == 0 && handle_ != nullptr;
+    const int first = index_range_known_ ? min_index_ : 0;
+    const int last = index_range_known_ ? max_index_ : static_cast<int>(total);
+    bool whole = true;
+    std::uint32_t read = 0;
+    for (int index = first; index <= last && read < used; ++index) {
+        Contact contact;
+        const Read result = read_entry(contact, index);
+        if (result == found) {
+            entries.push_back(contact);
+            ++read;
+        } else if (result == unreadable) {
+            whole = false;
+        }
+    }
+    return whole;
+}
+
+void SIM::Impl::read_all() {
+    liba::Stopwatch stopwatch;
+    read_card(owner_.contacts);
+    os::log() << L"Elapsed: " << stopwatch.elapsed() << L"\n";
+}
+
+SIM::Impl::Read SIM::Impl::read_entry(Contact& contact, int index) {
+    contact.id = index + sim_id_base;
+    device::SimPhonebookEntry entry{};
+    device::SimResult result = device::sim_busy;
+    for (int i = 0; i < busy_tries && result == device::sim_busy; ++i) {
+        if (i) Sleep(busy_pause_ms);
+        entry = device::SimPhonebookEntry{};
+        entry.size = sizeof entry;
+        result = device::sim_read_phonebook_entry(handle_, device::sim_storage, static_cast<std::uint32_t>(index), &entry);
+    }
+    if (result != device::sim_ok) {
+        os::log() << L"SimReadPhonebookEntry error=" << static_cast<int>(result) << L"\n";
+        // Only a place the card says is empty (or does not have) holds no entry.
+        return result == device::sim_not_found || result == device::sim_out_of_range ? empty : unreadable;
+    }
+    contact.mobile_phone.assign(entry.address, wcsnlen(entry.address, 256));
+    contact.firstname.assign(entry.text, wcsnlen(entry.text, 256));
+    os::log() << L"Address {" << contact.mobile_phone << L"}" << L"Text {" << contact.firstname << L"}\n";
+    return found;
+}
+
+bool SIM::Impl::write_entry(const Contact& contact, std::uint32_t index) {
+    device::SimPhonebookEntry entry{};
+    entry.size = sizeof entry;
+    entry.params = device::sim_entry_all;
+    // At most 255 characters: the terminating zero always fits.
+    wcsncpy(entry.address, contact.mobile_phone.substr(0, 255).c_str(), 255);
+    wcsncpy(entry.text, contact.firstname.substr(0, 255).c_str(), 255);
+    entry.address_type = !contact.mobile_phone.empty() && contact.mobile_phone[0] == L'+'
+                             ? device::sim_address_international
+                             : device::sim_address_national;
+    entry.numbering_plan = device::sim_numbering_telephone;
+    const device::SimResult result =
+        handle_ ? device::sim_write_phonebook_entry(handle_, device::sim_storage, index, &entry) : device::sim_failed;
+    os::log() << L"SimWritePhonebookEntry finish error=" << static_cast<int>(result) << L"\n";
+    return result == device::sim_ok;
+}
+
+bool SIM::Impl::delete_entry(int id) {
+    const device::SimResult result =
+        handle_ ? device::sim_delete_phonebook_entry(handle_, device::sim_storage, static_cast<std::uint32_t>(id - sim_id_base))
+                : device::sim_failed;
+    os::log() << L"SimDeletePhonebookEntry finish error=" << static_cast<int>(result) << L"\n";
+    return result == device::sim_ok;
+}
+
+std::vector<Contact>::iterator SIM::Impl::find_by_index(int index) {
+    return std::find_if(owner_.contacts.begin(), owner_.contacts.end(),
+                        [&](const Contact& c) { return c.id == index + sim_id_base; });
+}
+
+SIM::SIM(Listener& listener) : listener(listener), impl_(std::make_unique<Impl>(*this)) {}
+
+SIM::~SIM() { impl_.reset(); }
+
+int SIM::max_name_length() const { return impl_->max_text_length; }
+
+int SIM::max_number_length() const { return impl_->max_number_length; }
+
+int SIM::add_contact(const Contact& contact) { return impl_->write_entry(contact, device::sim_first_free) ? 0 : -1; }
+
+bool SIM::change_contact(const Contact& contact) {
+    return impl_->write_entry(contact, static_cast<std::uint32_t>(contact.id - sim_id_base));
+}
+
+bool SIM::remove_contact(int id) { return impl_->delete_entry(id); }

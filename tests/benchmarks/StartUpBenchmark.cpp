@@ -1,0 +1,125 @@
+// The start-up read: 5,000 contacts of the store, 250 SIM entries and 50
+// calls from the simulated device into a sorted Document, against one bare
+// pass that upper-cases and scans those names once, and the heap each
+// entry takes in the Document.
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Document.h"
+#include "device/ContactsStore.h"
+#include "device/Phone.h"
+#include "device/SimCard.h"
+#include "os/Path.h"
+#include "support/ProgramHost.h"
+
+namespace {
+
+const int store_contacts = 5000;
+const int sim_entries = 250;
+const int calls = 50;
+
+void fill_device() {
+    device::import_made_up_contacts(store_contacts);
+    device::change_sim_card([](device::SimCard& card) {
+        for (int i = 0; i < sim_entries; ++i) card.entries[i] = {L"+4917" + std::to_wstring(5000000 + i), L"SIM " + std::to_wstring(i)};
+        return 0;
+    });
+    device::StateLock lock;
+    device::PhoneState phone;
+    for (int i = 0; i < calls; ++i) {
+        device::PhoneState::Call call;
+        call.start = 134000000000000000ull + static_cast<std::uint64_t>(i) * 600000000ull;
+        call.direction = i % 3;
+        call.number = L"+49301" + std::to_wstring(100000 + i);
+        if (i % 2) call.name = L"Caller " + std::to_wstring(i);
+        phone.calls.push_back(call);
+    }
+    phone.save();
+}
+
+double seconds_since(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+LARGE_INTEGER now() {
+    LARGE_INTEGER at;
+    QueryPerformanceCounter(&at);
+    return at;
+}
+
+// The bytes of every busy block of every heap of the process.
+std::size_t heap_in_use() {
+    HANDLE heaps[64];
+    DWORD count = GetProcessHeaps(64, heaps);
+    std::size_t used = 0;
+    for (DWORD i = 0; i < count && i < 64; ++i) {
+        HeapLock(heaps[i]);
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heaps[i], &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return used;
+}
+
+// A Document made on a full device against one made on an empty one (the
+// skins, settings and layouts that start-up also loads), in the same run as
+// the bare pass over the names the full one lists. The iteration time is
+// the start-up read; "ratio" is it over the bare pass.
+void StartUpRead(benchmark::State& state) {
+    ProgramHost host;
+    fill_device();
+    const std::wstring full_device = host.device().path();
+    SimulatedDevice empty_device;
+    const std::wstring empty_path = empty_device.path();
+    double read_total = 0, bare_total = 0;
+    std::size_t heap_per_contact = 0;
+    for (auto _ : state) {
+        SetEnvironmentVariableW(device::folder_variable, empty_path.c_str());
+        LARGE_INTEGER start = now();
+        auto empty = std::make_unique<Document>();
+        const double empty_time = seconds_since(start);
+        empty.reset();
+
+        SetEnvironmentVariableW(device::folder_variable, full_device.c_str());
+        start = now();
+        auto document = std::make_unique<Document>();
+        const double read = seconds_since(start) - empty_time;
+        const std::size_t heap_full = heap_in_use();
+
+        start = now();
+        std::size_t blanks = 0;
+        for (const ContactEntry& entry : document->entries) {
+            std::wstring name = os::to_upper(entry.display_name);
+            blanks += static_cast<std::size_t>(std::count(name.begin(), name.end(), L' '));
+        }
+        benchmark::DoNotOptimize(blanks);
+        const double bare = seconds_since(start);
+        state.SetIterationTime(read);
+        read_total += read;
+        bare_total += bare;
+        const std::size_t entries = document->entries.size();
+        state.counters["entries"] = static_cast<double>(entries);
+        // What the Document held: the device keeps what it read of its files.
+        document.reset();
+        heap_per_contact = (heap_full - heap_in_use()) / entries;
+    }
+    SetEnvironmentVariableW(device::folder_variable, full_device.c_str());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = read_total / n * 1000;
+    state.counters["bare_ms"] = bare_total / n * 1000;
+    state.counters["ratio"] = read_total / bare_total;
+    state.counters["heap_per_entry"] = static_cast<double>(heap_per_contact);
+}
+BENCHMARK(StartUpRead)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}

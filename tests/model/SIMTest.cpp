@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SIM.h"
+#include "support/MessageLoop.h"
+#include "support/ProgramHost.h"
+
+namespace {
+
+// Writes down every report as "added 3 Anna +491", "changed ...", "removed 3",
+// with the index on the card.
+class SimRecorder : public SIM::Listener {
+public:
+    void on_sim_contact_added(SIM&, const Contact& c) override { add(L"added", c); }
+    void on_sim_contact_changed(SIM&, const Contact& c) override { add(L"changed", c); }
+    void on_sim_contact_removed(SIM&, int id) override {
+        reports.push_back(L"removed " + std::to_wstring(id - SIM::sim_id_base));
+    }
+    // Serves the messages until there are that many reports.
+    bool wait_for(std::size_t count, DWORD timeout_ms = 10000) {
+        return MessageLoop::run_until([&] { return reports.size() >= count; }, timeout_ms);
+    }
+    std::vector<std::wstring> reports;
+
+private:
+    void add(const wchar_t* what, const Contact& c) {
+        reports.push_back(std::wstring(what) + L" " + std::to_wstring(c.id - SIM::sim_id_base) + L" " + c.firstname +
+                          L" " + c.mobile_phone);
+    }
+};
+
+using Texts = std::vector<std::wstring>;
+
+std::vector<int> indices(const SIM& sim) {
+    std::vector<int> out;
+    for (const Contact& c : sim.contacts) out.push_back(c.id - SIM::sim_id_base);
+    return out;
+}
+
+class SimTest : public testing::Test {
+protected:
+    void tool(const std::wstring& arguments) { ASSERT_EQ(ProgramHost::tool(arguments), 0u) << arguments; }
+    ProgramHost host;
+    SimRecorder recorder;
+};
+
+Contact sim_contact(int id, const std::wstring& name, const std::wstring& number) {
+    Contact c;
+    c.id = id;
+    c.firstname = name;
+    c.mobile_phone = number;
+    return c;
+}
+
+}
+
+TEST_F(SimTest, ReadsTheCardsWholeIndexRangeAtStart) {
+    const struct {
+        const wchar_t* places;
+        std::vector<int> filled;
+    } cases[] = {
+        {L"0 10", {0, 4, 7}},
+        // A card counting from 1 keeps its last place too.
+        {L"1 5", {1, 2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        tool(std::wstring(L"sim places ") + c.places);
+        for (int index : c.filled) tool(L"sim set " + std::to_wstring(index) + L" +49" + std::to_wstring(index) + L" N");
+        {
+            SIM sim(recorder);
+            EXPECT_EQ(indices(sim), c.filled) << c.places;
+            EXPECT_EQ(sim.contacts.front().firstname, L"N");
+            EXPECT_EQ(sim.max_name_length(), 14);
+            EXPECT_EQ(sim.max_number_length(), 40);
+        }
+        for (int index : c.filled) tool(L"sim clear " + std::to_wstring(index));
+    }
+    EXPECT_TRUE(recorder.reports.empty()) << "the start-up read is the SIM's own";
+}
+
+TEST_F(SimTest, ReportsEachChangeOfTheCardInOrder) {
+    SIM sim(recorder);
+    const struct {
+        const wchar_t* change;
+        const wchar_t* report;
+    } steps[] = {
+        {L"sim set 2 +4930 Anna", L"added 2 Anna +4930"},
+        {L"sim set 2 +4931 Anne", L"changed 2 Anne +4931"},
+        {L"sim clear 2", L"removed 2"},
+        {L"sim set 5 +4932 Bob", L"added 5 Bob +4932"},
+    };
+    Texts expected;
+    for (const auto& step : steps) {
+        tool(step.change);
+        expected.push_back(step.report);
+        ASSERT_TRUE(recorder.wait_for(expected.size())) << step.change;
+    }
+    EXPECT_EQ(recorder.reports, expected);
+    EXPECT_EQ(indices(sim), std::vector<int>{5});
+}
+
+TEST_F(SimTest, ABusyCardLosesNoEntry) {
+    tool(L"sim set 3 +4930 Anna");
+    tool(L"sim busy 2");
+    // The start-up read waits for the card.
+    SIM sim(recorder);
+    EXPECT_EQ(indices(sim), std::vector<int>{3});
+
+    tool(L"sim busy 1");
+    tool(L"sim set 3 +4931 Anne");
+    ASSERT_TRUE(recorder.wait_for(1));
+    EXPECT_EQ(recorder.reports, Texts{L"changed 3 Anne +4931"});
+    EXPECT_EQ(indices(sim), std::vector<int>{3});
+}
+
+TEST_F(SimTest, AReportWithoutIndexAppliesEveryDifference) {
+    tool(L"sim set 0 +4930 Anna");
+    tool(L"sim set 1 +4931 Bob");
+    SIM sim(recorder);
+    tool(L"sim unindexed on");
+    tool(L"sim set 3 +4933 Cleo");
+    ASSERT_TRUE(recorder.wait_for(1));
+    tool(L"sim clear 0");
+    ASSERT_TRUE(recorder.wait_for(2));
+    tool(L"sim set 1 +4934 Bea");
+    ASSERT_TRUE(recorder.wait_for(3));
+    EXPECT_EQ(recorder.reports, (Texts{L"added 3 Cleo +4933", L"removed 0", L"changed 1 Bea +4934"}));
+    EXPECT_EQ(indices(sim), (std::vector<int>{1, 3}));
+}
+
+TEST_F(SimTest, WritesGiveTheCardsAnswer) {
+    tool(L"sim set 0 +4930 Anna");
+    SIM sim(recorder);
+    EXPECT_EQ(sim.add_contact(sim_contact(-1, L"Bob", L"+4931")), 0);
+    ASSERT_TRUE(recorder.wait_for(1));
+    EXPECT_EQ(recorder.reports.back(), L"added 1 Bob +4931") << "at the first free place";
+
+    EXPECT_TRUE(sim.change_contact(sim_contact(SIM::sim_id_base + 1, L"Bobby", L"0301")));
+    ASSERT_TRUE(recorder.wait_for(2));
+    EXPECT_EQ(recorder.reports.back(), L"changed 1 Bobby 0301");
+
+    const struct {
+        const char* what;
+        Contact contact;
+    } refused[] = {
+        {"a name longer than the card takes", sim_contact(-1, L"A name of twenty chars", L"1")},
+        {"a number longer than the card takes", sim_contact(-1, L"Ann", std::wstring(41, L'1'))},
+        {"letters in the number", sim_contact(-1, L"Ann", L"12ab")},
+    };
+    for (const auto& r : refused) EXPECT_EQ(sim.add_contact(r.contact), -1) << r.what;
+    EXPECT_FALSE(sim.change_contact(sim_contact(SIM::sim_id_base + 250, L"Out", L"1"))) << "past the last place";
+
+    EXPECT_TRUE(sim.remove_contact(SIM::sim_id_base + 1));
+    ASSERT_TRUE(recorder.wait_for(3));
+    EXPECT_EQ(recorder.reports.back(), L"removed 1");
+    EXPECT_FALSE(sim.remove_contact(SIM::sim_id_base + 1)) << "an empty place";
+
+    tool(L"sim full on");
+    EXPECT_EQ(sim.add_contact(sim_contact(-1, L"Cleo", L"1")), -1) << "a full card";
+    EXPECT_EQ(indices(sim), std::vector<int>{0});
+}
+
+TEST_F(SimTest, WithoutACardThePhonebookIsEmpty) {
+    tool(L"sim set 0 +4930 Anna");
+    tool(L"sim absent");
+    SIM sim(recorder);
+    EXPECT_TRUE(sim.contacts.empty());
+    EXPECT_EQ(sim.max_name_length(), 0);
+    EXPECT_EQ(sim.add_contact(sim_contact(-1, L"Bob", L"1")), -1);
+    EXPECT_FALSE(sim.remove_contact(SIM::sim_id_base));
+}
+
+TEST_F(SimTest, ShutsDownWhileTheCardIsStillReporting) {
+    auto sim = std::make_unique<SIM>(recorder);
+    tool(L"sim import 200");
+    ASSERT_TRUE(recorder.wait_for(1));
+    // The SIM Manager's thread may be amid the 200 reports: the shutdown
+    // waits for it, and nothing reaches the listener afterwards.
+    sim.reset();
+    const std::size_t reported = recorder.reports.size();
+    MessageLoop::dispatch_waiting([] { return false; });
+    EXPECT_EQ(recorder.reports.size(), reported);
+    EXPECT_LE(reported, 200u);
+}
