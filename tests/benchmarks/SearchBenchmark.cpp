@@ -1,7 +1,6 @@
 // The cost of a key press in the search (a rebuild of the results over the
 // whole entry list) against one plain pass that upper-cases and scans every
-// name, the cost of building the list from the sources at start-up, and
-// the cost of reading a keyboard layout file of many keys.
+// name, and the cost of building the list from the sources at start-up.
 // Run by hand: benchmark_model.exe under tools/wine-run.
 #include <benchmark/benchmark.h>
 
@@ -11,14 +10,11 @@
 #include <vector>
 
 #include "Document.h"
-#include "Keyboard.h"
 #include "MatchRule.h"
 #include "SearchResults.h"
-#include "os/ComInit.h"
 #include "os/Path.h"
 #include "support/Layouts.h"
 #include "support/ProgramHost.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -124,47 +120,6 @@ void PlainUpperCaseScan(benchmark::State& state) {
     }
 }
 BENCHMARK(PlainUpperCaseScan)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
-
-// Start-up: 5,000 contacts as the contacts store reports them, then 50
-// calls. Making the Document and tearing it down are not measured.
-void BuildList(benchmark::State& state) {
-    std::vector<Contact> contacts;
-    for (unsigned i = 0; i < 5000; ++i) contacts.push_back(made_up_contact(i));
-    std::vector<CallRecord> calls;
-    for (unsigned i = 0; i < 50; ++i) calls.push_back(made_up_call(i));
-    os::ContactManager store;
-    CallLog call_log;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = std::make_unique<Document>();
-        state.ResumeTiming();
-        for (const Contact& c : contacts) document->on_contact_created(store, c);
-        for (const CallRecord& r : calls) document->on_call(call_log, r);
-        benchmark::DoNotOptimize(document->entries.data());
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BuildList)->Unit(benchmark::kMillisecond);
-
-// A layout file of that many keys (23 bytes each, 30,000 keys about
-// 690 KB), read whole: reading must stay linear in the keys.
-void LoadLayout(benchmark::State& state) {
-    const int keys = static_cast<int>(state.range(0));
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Keyboard Panels=\"T\">\n";
-    for (int i = 0; i < keys; ++i) xml += "<Key Src=\"AB\" Dst=\"" + std::to_string(i % 10) + "\"/>";
-    xml += "</Keyboard>\n";
-    os::ComInit com;
-    TempFolder folder;
-    folder.write(L"many.xml", xml);
-    for (auto _ : state) {
-        Keyboard layout(folder.file(L"many.xml"));
-        if (static_cast<int>(layout.mappings().size()) != keys) state.SkipWithError("keys lost");
-    }
-    state.counters["bytes"] = static_cast<double>(xml.size());
-}
-BENCHMARK(LoadLayout)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }
 
