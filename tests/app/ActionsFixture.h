@@ -48,8 +48,11 @@ inline std::string main_skin_source(const std::string& extra_list_lines = "") {
                                  control("btnYes", 8, 200, 60, 24, code_button) +
                                  control("btnNo", 100, 200, 60, 24, code_button);
     return "kind \"Telvaro_2.0\"\nscreen 240 320\nscreen 320 240\n"
-           "form Main\n  point Size 240 266\n  picture Background back 0 0 0 0 4 4 4 4 stretch\n" +
+           "form Main\n  point Size 240 266\n  picture Background back 0 0 0 0 4 4 4 4 stretch\n"
+           "  control Grid Grid\n  end\n" +
            control("Actions", 0, 0, 240, 266, "    string FormTemplate \"Actions\"\n") + "end\n" +
+           "form MainWide\n  point Size 320 188\n  control Grid Grid\n  end\n" +
+           control("Actions", 0, 0, 320, 188, "    string FormTemplate \"Actions\"\n") + "end\n" +
            "form Actions\n  point Size 240 266\n" + control("frmTitle", 0, 0, 240, 20) +
            control("frmDateTime", 0, 20, 240, 20) + control("listActions", 0, 40, 240, 220, list) + "end\n" +
            "form EditSIMTall\n  point Size 240 266\n" + sim_form + "end\n" +
