@@ -9,6 +9,7 @@
 #include "app/ActionsFixture.h"
 #include "dialogs/FormMessage.h"
 #include "skinner/pictures/PictureRep.h"
+#include "toolkit/FormFixture.h"
 
 using actions_test::ActionsTest;
 using actions_test::WhileModal;
@@ -129,6 +130,24 @@ TEST_F(PanelActionsTest, IconsFallBackToTheRadioPicture) {
     EXPECT_EQ(list.home_phone.rep(), list.radio_phone.rep());
     EXPECT_EQ(list.business_phone.rep(), list.radio_phone.rep());
     EXPECT_EQ(list.mail.rep(), nullptr);
+}
+
+// The icon cell is one and a half rows wide (30 pixels for rows of 20); the
+// mobile number's row shows the radio picture, the SMS row, which has none,
+// only the row's own look.
+TEST_F(PanelActionsTest, RowsPaintTheirIconsInTheFirstColumn) {
+    ContactEntry e = entry(L"Outlook", 7);
+    e.mobile_phone = L"+4930";
+    panel->show_contact(e);
+    ShowWindow(main->get_window(), SW_SHOW);
+    main->invalidate_all();
+    EXPECT_EQ(panel->get_list().get_column_bounds().at(1), 30);
+    const form_test::BackBuffer pixels(*main);
+    ASSERT_TRUE(pixels.valid());
+    const int row0 = 40 + 10, row1 = 40 + 30;
+    EXPECT_EQ(pixels.pixel(15, row0), 0xFF0000u) << "the mobile row's icon";
+    EXPECT_EQ(pixels.pixel(15, row1), 0x204060u) << "the SMS row has no icon";
+    EXPECT_EQ(pixels.pixel(235, row0), 0x204060u) << "the text cell's look";
 }
 
 TEST_F(PanelActionsTest, EachActionEndsInTheJournalWithItsCommandLine) {
