@@ -263,7 +263,7 @@ TEST(AutoControls, KindsAreComparedExactly) {
     OnDevice device(device::Profile::smartphone());
     TestSkin skin;
     Form form(nullptr, &skin.properties, L"Bare");
-    for (const wchar_t* kind : {L"auto.Picture", L"Auto.Picture ", L"Auto.Frame", L"Auto.Button", L"Grid", L""}) {
+    for (const wchar_t* kind : {L"auto.Picture", L"Auto.Picture ", L"Auto.frame", L"Auto.Button ", L"Grid", L""}) {
         EXPECT_EQ(skinner::create_auto_control(kind, &form, L"A", skinner::SOURCE_FORM), nullptr) << kind;
     }
     std::unique_ptr<Control> made(skinner::create_auto_control(L"Auto.Picture", &form, L"A", skinner::SOURCE_FORM));
