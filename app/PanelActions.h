@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "ContactEntry.h"
+#include "actions/ActionsGrid.h"
+#include "skinner/controls/ControlFrame.h"
+#include "skinner/controls/ControlPanel.h"
+
+namespace skinner {
+class Form;
+}
+
+// The panel laid over the list for one entry: its name, for a call its date
+// and time, and a row for each thing that can be done with it: call each
+// number, an SMS to the mobile number, each e-mail address, the web page,
+// and for contacts of the store or the SIM edit and delete.
+class PanelActions : public skinner::ControlPanel {
+public:
+    explicit PanelActions(skinner::Form* form, const std::wstring& id = L"Actions");
+    ~PanelActions() override;
+
+    // Fills the panel for the entry. Its phone number when exactly one of
+    // its six phone fields is set, else empty.
+    std::wstring show_contact(const ContactEntry& entry);
+    // Carries out the selected row.
+    void execute_action();
+    // The rows take the new translations and icons.
+    void load_properties() override;
+
+    const ContactEntry& get_contact() const { return contact_; }
+    ActionsGrid& get_list() { return list_; }
+
+private:
+    void add_rows();
+    void edit_contact();
+    void delete_contact();
+
+    ActionsGrid list_;
+    ContactEntry contact_;
+    skinner::ControlFrame date_time_;
+    skinner::ControlFrame title_;
+};
+
+// The messaging program's command line for an e-mail to the address, the
+// address quoted as one argument; empty for an address that could pass
+// anything else (quotation marks, blanks, control characters, a leading
+// "-").
+std::wstring mail_command_line(const std::wstring& address);

@@ -1,0 +1,61 @@
+#include "dialogs/FormEditSIM.h"
+
+#include "Document.h"
+#include "dialogs/FormMessage.h"
+
+FormEditSIM::FormEditSIM(skinner::Properties* skin, const Contact& entry)
+    : skinner::Form(nullptr, skin, L"EditSIM"),
+      menu_main_(this, L"MainMenu", skinner::SOURCE_FORM),
+      yes_(this, L"btnYes", skinner::SOURCE_FORM),
+      no_(this, L"btnNo", skinner::SOURCE_FORM),
+      name_(this, L"editName", skinner::SOURCE_FORM),
+      phone_(this, L"editPhone", skinner::SOURCE_FORM),
+      name_left_(this, L"frmNameLeft", skinner::SOURCE_FORM),
+      phone_left_(this, L"frmPhoneLeft", skinner::SOURCE_FORM),
+      entry_(entry) {
+    yes_.set_want_focus(false);
+    no_.set_want_focus(false);
+    name_.set_text(entry.firstname);
+    phone_.set_text(entry.mobile_phone);
+    name_.set_focus();
+    update_counters();
+}
+
+FormEditSIM::~FormEditSIM() = default;
+
+void FormEditSIM::update_counters() {
+    const SIM& sim = Document::instance()->sim;
+    const int name_max = sim.max_name_length();
+    const int number_max = sim.max_number_length();
+    const int n = static_cast<int>(name_.get_text().size());
+    const int m = static_cast<int>(phone_.get_text().size());
+    name_left_.set_text(std::to_wstring(n) + L"/" + std::to_wstring(name_max));
+    phone_left_.set_text(std::to_wstring(m) + L"/" + std::to_wstring(number_max));
+    yes_.set_enabled(n > 0 && n <= name_max && m > 0 && m <= number_max);
+}
+
+void FormEditSIM::on_text_changed(skinner::Control*) { update_counters(); }
+
+bool FormEditSIM::store() {
+    Contact changed = entry_;
+    changed.firstname = name_.get_text();
+    changed.mobile_phone = phone_.get_text();
+    SIM& sim = Document::instance()->sim;
+    if (changed.id == -1) return sim.add_contact(changed) == 0;
+    return sim.change_contact(changed);
+}
+
+void FormEditSIM::on_control_event(skinner::Control* sender, const skinner::ClickEvent&) {
+    if (sender == &no_) {
+        close();
+    } else if (sender == &yes_) {
+        if (store()) {
+            close();
+            return;
+        }
+        // The card refused: say so and leave the typed entry to be tried again.
+        FormMessage message(this, &Document::instance()->settings.dialogs_skin, get_properties()->translate(L"SIMWriteFailedTitle"),
+                            get_properties()->translate(L"SIMWriteFailedText"), L"MessageOk");
+        message.show_modal();
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "skinner/controls/ControlButton.h"
+#include "skinner/controls/ControlFrame.h"
+#include "skinner/forms/Form.h"
+#include "skinner/menus/ControlMenuMain.h"
+
+// The skinned message box: a caption, a text and the answers the skin form
+// offers as automatic buttons, so the skin decides which answers there are.
+class FormMessage : public skinner::Form {
+public:
+    FormMessage(skinner::Form* parent, skinner::Properties* skin, const std::wstring& caption,
+                const std::wstring& text, const std::wstring& form_name);
+    ~FormMessage() override;
+
+    // Runs the form: the id of the control that closed it, or empty when
+    // its window was closed some other way.
+    std::wstring show_modal();
+
+    void on_control_event(skinner::Control* sender, const skinner::ClickEvent& event) override;
+
+private:
+    skinner::ControlMenuMain menu_main_;
+    skinner::ControlButton caption_;
+    skinner::ControlFrame text_;
+    std::wstring result_;
+};
