@@ -26,9 +26,11 @@ DWORD recognize_gesture(const GestureInfo& info) {
     for (;;) {
         MSG message;
         if (PeekMessageW(&message, info.window, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE)) return 0;
-        // Small moves under the stylus are the shell's; a move away ends the hold.
+        // Small moves under the stylus are the shell's; a move away ends the
+        // hold. A move without the button down is the desktop's pointer
+        // (the system makes one when windows come and go), not the stylus.
         while (PeekMessageW(&message, info.window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE)) {
-            if (moved_away(info, message.lParam)) return 0;
+            if ((message.wParam & MK_LBUTTON) && moved_away(info, message.lParam)) return 0;
             PeekMessageW(&message, info.window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
         }
         const DWORD elapsed = GetTickCount() - start;

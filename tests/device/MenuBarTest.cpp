@@ -412,6 +412,10 @@ TEST(ShellGesture, HoldIsRecognisedAndJournalled) {
     EXPECT_EQ(device::recognize_gesture(info), device::gesture_context_menu);
     EXPECT_EQ(device::read_journal(), (std::vector<std::wstring>{L"tap-and-hold 10,20"}));
 
+    // The desktop's pointer moving away with no button down is not the stylus.
+    PostMessageW(form.window(), WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
+    EXPECT_EQ(device::recognize_gesture(info), device::gesture_context_menu);
+
     // Without the return flag the window gets WM_CONTEXTMENU.
     info.flags = 0;
     EXPECT_EQ(device::recognize_gesture(info), 0u);
@@ -425,10 +429,10 @@ TEST(ShellGesture, LiftOrMoveAwayIsNoHoldAndStaysQueued) {
     info.window = form.window();
     info.point = POINT{10, 20};
     info.flags = device::gesture_return_command;
-    struct Case { UINT message; LPARAM point; } cases[] = {{WM_LBUTTONUP, MAKELPARAM(10, 20)},
-                                                           {WM_MOUSEMOVE, MAKELPARAM(30, 20)}};
+    struct Case { UINT message; WPARAM keys; LPARAM point; } cases[] = {{WM_LBUTTONUP, 0, MAKELPARAM(10, 20)},
+                                                                        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 20)}};
     for (const Case& c : cases) {
-        PostMessageW(form.window(), c.message, 0, c.point);
+        PostMessageW(form.window(), c.message, c.keys, c.point);
         EXPECT_EQ(device::recognize_gesture(info), 0u);
         MSG message;
         EXPECT_TRUE(PeekMessageW(&message, form.window(), c.message, c.message, PM_REMOVE));
