@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "device/Folder.h"
 
@@ -62,17 +63,19 @@ Record parse_line(const std::wstring& line) {
 // The shared change counter of one file of the current device: a named
 // mapping of one word, made by the first process that asks.
 volatile LONG* generation_word(const std::wstring& file_name) {
-    static std::map<std::wstring, volatile LONG*> words;
+    // Known by folder and file: asked at every read of a substitute.
+    static std::map<std::pair<std::wstring, std::wstring>, volatile LONG*> words;
     static LONG fallback = 0;
     static std::mutex words_mutex;
+    std::pair<std::wstring, std::wstring> where(folder(), file_name);
     std::lock_guard<std::mutex> hold(words_mutex);
-    const std::wstring name = device_object_name(L"TelvaroDeviceGeneration_" + file_name);
-    auto known = words.find(name);
+    auto known = words.find(where);
     if (known != words.end()) return known->second;
+    const std::wstring name = device_object_name(L"TelvaroDeviceGeneration_" + file_name);
     HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG), name.c_str());
     void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(LONG)) : nullptr;
     volatile LONG* word = view ? static_cast<volatile LONG*>(view) : &fallback;
-    words.emplace(name, word);
+    words.emplace(std::move(where), word);
     return word;
 }
 

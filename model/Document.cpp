@@ -1,6 +1,8 @@
 #include "Document.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "os/Path.h"
 
@@ -22,11 +24,7 @@ Document::Document() : contact_manager(*this), call_log(*this), sim(*this) {
     // The start-up read in one batch, sorted once.
     std::vector<Contact> store;
     contact_manager.load_contacts(store);
-    const std::size_t first = entries.size();
-    entries.reserve(first + store.size() + sim.contacts.size());
-    append_contacts(std::move(store), kind_outlook);
-    append_contacts(sim.contacts, kind_sim);
-    sort_contacts_from(first);
+    append_in_order(store, sim.contacts);
     notify_contacts_changed();
     keyboards = find_keyboards();
 }
@@ -162,57 +160,61 @@ void Document::contact_reported(const Contact& contact, const wchar_t* kind, boo
     notify_contacts_changed();
 }
 
-void Document::append_contacts(std::vector<Contact>&& contacts, const wchar_t* kind) {
-    for (Contact& contact : contacts) {
-        if (contact.id == 0) continue;
-        ContactEntry& entry = entries.emplace_back();
-        static_cast<Contact&>(entry) = std::move(contact);
-        entry.group = ContactEntry::contact;
-        entry.kind = kind;
-        name_contact(entry);
-    }
-    contacts.clear();
-    contacts.shrink_to_fit();
-}
+// At start-up only calls stand in the list, and contacts sort behind every
+// call. Inserting the store's contacts and then the card's one at a time
+// would put a later one before earlier equal ones: they are named, sorted
+// by key and then by the later one first, and only then made entries, each
+// in its place at once.
+void Document::append_in_order(std::vector<Contact>& store, const std::vector<Contact>& card) {
+    struct Named {
+        Contact* owned;
+        const Contact* shared;
+        const wchar_t* kind;
+        std::wstring display_name;
+        std::wstring sort_key;
+    };
+    std::vector<Named> named;
+    named.reserve(store.size() + card.size());
+    for (Contact& contact : store)
+        if (contact.id != 0) named.push_back({&contact, nullptr, kind_outlook, display_name(contact), {}});
+    for (const Contact& contact : card)
+        if (contact.id != 0) named.push_back({nullptr, &contact, kind_sim, display_name(contact), {}});
 
-void Document::append_contacts(const std::vector<Contact>& contacts, const wchar_t* kind) {
-    for (const Contact& contact : contacts) {
-        if (contact.id == 0) continue;
-        ContactEntry& entry = entries.emplace_back(contact);
-        entry.group = ContactEntry::contact;
-        entry.kind = kind;
-        name_contact(entry);
+    // Compared through a compact table: the first four code units packed
+    // into one number decide most comparisons.
+    struct Key {
+        std::uint64_t head;
+        std::wstring_view text;
+        std::size_t at;
+    };
+    std::vector<Key> keys(named.size());
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        std::wstring& key = named[i].sort_key;
+        key = os::to_upper(named[i].display_name);
+        std::uint64_t head = 0;
+        for (std::size_t c = 0; c < 4; ++c) head = head << 16 | (c < key.size() ? static_cast<std::uint16_t>(key[c]) : 0u);
+        keys[i] = {head, key, i};
     }
-}
-
-// At start-up only calls stand before the position, and contacts sort
-// behind every call. Inserting one at a time puts a later entry before earlier equal ones: the
-// order sorts by entry order, then the later position first. The entries
-// are sorted as positions and then moved once each, along the permutation's
-// cycles.
-void Document::sort_contacts_from(std::size_t first) {
-    const std::size_t count = entries.size() - first;
-    std::vector<std::size_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) order[i] = first + i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (entry_less(entries[a], entries[b])) return true;
-        if (entry_less(entries[b], entries[a])) return false;
-        return a > b;
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int order = a.text.compare(b.text);
+        if (order != 0) return order < 0;
+        return a.at > b.at;
     });
-    // order[i] is the entry that belongs at first + i.
-    std::vector<bool> placed(count, false);
-    for (std::size_t start = 0; start < count; ++start) {
-        if (placed[start] || order[start] == first + start) continue;
-        ContactEntry held = std::move(entries[first + start]);
-        std::size_t at = start;
-        while (order[at] != first + start) {
-            entries[first + at] = std::move(entries[order[at]]);
-            placed[at] = true;
-            at = order[at] - first;
-        }
-        entries[first + at] = std::move(held);
-        placed[at] = true;
+
+    entries.reserve(entries.size() + named.size());
+    for (const Key& key : keys) {
+        Named& from = named[key.at];
+        ContactEntry& entry = entries.emplace_back();
+        if (from.owned) static_cast<Contact&>(entry) = std::move(*from.owned);
+        else static_cast<Contact&>(entry) = *from.shared;
+        entry.group = ContactEntry::contact;
+        entry.kind = from.kind;
+        entry.display_name = std::move(from.display_name);
+        entry.sort_key = std::move(from.sort_key);
     }
+    store.clear();
+    store.shrink_to_fit();
 }
 
 void Document::name_contact(ContactEntry& entry) const {

@@ -100,12 +100,10 @@ private:
     void notify_contacts_changed();
     void notify_filter_changed(bool reset);
     void contact_reported(const Contact& contact, const wchar_t* kind, bool changed);
-    // Takes the contacts as named entries of that kind at the end of the list.
-    void append_contacts(std::vector<Contact>&& contacts, const wchar_t* kind);
-    void append_contacts(const std::vector<Contact>& contacts, const wchar_t* kind);
-    // Sorts the contacts appended behind the calls, once, as inserting them
-    // one at a time in the order appended would have placed them.
-    void sort_contacts_from(std::size_t first);
+    // The start-up read: the store's contacts (taken) and the card's behind
+    // the calls, named and sorted once, as inserting them one at a time in
+    // that order would have placed them.
+    void append_in_order(std::vector<Contact>& store, const std::vector<Contact>& card);
 };
 
 // Entry order: group, then sort key by 16-bit code units.

@@ -242,7 +242,7 @@ bool SIM::Impl::read_card(std::vector<Contact>& entries) {
         Contact contact;
         const Read result = read_entry(contact, index);
         if (result == found) {
-            entries.push_back(contact);
+            entries.push_back(std::move(contact));
             ++read;
         } else if (result == unreadable) {
             whole = false;

@@ -25,10 +25,11 @@ LogState& state() {
     return *state;
 }
 
+// The watch has its own lock, released before the log's is taken.
 bool log_switch() {
-    std::uint32_t value = 0;
-    registry_read_dword(L"HKEY_CURRENT_USER\\Software\\QORN", L"Log", value);
-    return value != 0;
+    // Never destroyed, like the log itself.
+    static RegistryDwordWatch* watch = new RegistryDwordWatch(L"HKEY_CURRENT_USER\\Software\\QORN", L"Log");
+    return watch->read(0) != 0;
 }
 
 }

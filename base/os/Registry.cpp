@@ -30,8 +30,11 @@ bool query_type(HKEY key, const std::wstring& name, DWORD& type, DWORD& size) {
 
 }
 
-RegKey::~RegKey() {
+RegKey::~RegKey() { reset(); }
+
+void RegKey::reset(void* handle) {
     if (handle_) RegCloseKey(static_cast<HKEY>(handle_));
+    handle_ = handle;
 }
 
 bool registry_split(const std::wstring& path, void*& root, std::wstring& sub_key) {
@@ -110,6 +113,53 @@ std::vector<std::wstring> registry_enum_keys(const std::wstring& key_path) {
         names.emplace_back(name, length);
     }
     return names;
+}
+
+RegistryDwordWatch::RegistryDwordWatch(const std::wstring& key, const std::wstring& name)
+    : key_path_(key), name_(name) {
+    for (void*& event : changed_) event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+}
+
+RegistryDwordWatch::~RegistryDwordWatch() {
+    for (void* event : changed_)
+        if (event) CloseHandle(event);
+}
+
+std::uint32_t RegistryDwordWatch::read(std::uint32_t fallback) {
+    liba::Lock lock(mutex_);
+    if (armed_ && known_ && WaitForMultipleObjects(2, changed_, FALSE, 0) == WAIT_TIMEOUT)
+        return value_;
+    // Armed before the read, so that a change after it is reported.
+    rearm();
+    std::uint32_t value = fallback;
+    known_ = registry_read_dword(key_path_, name_, value);
+    value_ = value;
+    return value;
+}
+
+// The key is opened afresh: the one held may have been deleted.
+void RegistryDwordWatch::rearm() {
+    armed_ = false;
+    key_.reset();
+    parent_.reset();
+    void* root = nullptr;
+    std::wstring sub_key;
+    if (!changed_[0] || !changed_[1] || !registry_split(key_path_, root, sub_key)) return;
+    const std::size_t cut = sub_key.rfind(L'\\');
+    const std::wstring parent_key = cut == std::wstring::npos ? std::wstring() : sub_key.substr(0, cut);
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(static_cast<HKEY>(root), sub_key.c_str(), 0, nullptr, 0, KEY_NOTIFY, nullptr, &handle,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    key_.reset(handle);
+    if (RegOpenKeyExW(static_cast<HKEY>(root), parent_key.c_str(), 0, KEY_NOTIFY, &handle) != ERROR_SUCCESS) return;
+    parent_.reset(handle);
+    ResetEvent(changed_[0]);
+    ResetEvent(changed_[1]);
+    armed_ = RegNotifyChangeKeyValue(static_cast<HKEY>(key_.get()), FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed_[0],
+                                     TRUE) == ERROR_SUCCESS &&
+             RegNotifyChangeKeyValue(static_cast<HKEY>(parent_.get()), FALSE, REG_NOTIFY_CHANGE_NAME, changed_[1],
+                                     TRUE) == ERROR_SUCCESS;
 }
 
 }
