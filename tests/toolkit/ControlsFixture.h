@@ -33,7 +33,7 @@ public:
         folder.write(L"hole_1.bmp", bmp_file(TestImage(4, 4, white).fill(0, 0, 2, 4, 0)));
         folder.write(L"tall.bmp", bmp_file(TestImage(4, 8, green)));
         path = skin_sources::write_skin(folder, L"controls.skin", skin_sources::source("controls.txt"));
-        properties.load_skin(path, skinner::Point(240, 320));
+        properties.load_checked_skin(path, skinner::Point(240, 320), {});
     }
 
     TempFolder folder;

@@ -43,7 +43,7 @@ public:
             {L"back.bmp", back}, {L"red.bmp", red}, {L"blue.bmp", blue}, {L"green.bmp", green}, {L"yellow.bmp", yellow}};
         for (const auto& image : images) folder.write(image.name, bmp_file(TestImage(4, 4, image.color)));
         path = skin_sources::write_skin(folder, L"forms.skin", skin_sources::source(source_name));
-        properties.load_skin(path, skinner::Point(240, 320));
+        properties.load_checked_skin(path, skinner::Point(240, 320), {});
     }
 
     TempFolder folder;

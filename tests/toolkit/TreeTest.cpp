@@ -77,7 +77,7 @@ TEST_P(TreeTest, AReloadAskedForInAClickRunsFromTheMessageLoop) {
     ASSERT_NE(ok, nullptr);
     bool alive_after_reload_request = false;
     ok->on_up_do = [&] {
-        skin.properties.load_skin(skin.path, Point(240, 320));
+        skin.properties.load_checked_skin(skin.path, Point(240, 320), {});
         // Still this control: a reload now would have deleted it under its own handler.
         alive_after_reload_request = form.find_control(L"Ok") == ok && journal.back() == L"Ok up 5 5";
     };
@@ -101,7 +101,7 @@ TEST_P(TreeTest, AReloadAskedForInATickRunsAfterIt) {
     Control* red_panel = form.find_control(L"Red");
     a.on_tick_do = [&] {
         a.stop_timer();
-        skin.properties.load_skin(skin.path, Point(240, 320));
+        skin.properties.load_checked_skin(skin.path, Point(240, 320), {});
         tree_kept = form.find_control(L"Red") == red_panel;
     };
     a.start_timer(0.01);
@@ -119,7 +119,7 @@ TEST_P(TreeTest, OnlyFormsOfTheReloadedSkinAreRebuilt) {
     Form form(nullptr, &skin.properties, L"Bare");
     Form other(nullptr, &other_skin.properties, L"Bare");
     Probe a(&form, L"A", journal), b(&other, L"B", journal);
-    other_skin.properties.load_skin(other_skin.path, Point(240, 320));
+    other_skin.properties.load_checked_skin(other_skin.path, Point(240, 320), {});
     ASSERT_TRUE(MessageLoop::run_until([&] { return !journal.empty(); }));
     MessageLoop::run_for(50);
     EXPECT_EQ(journal, Journal{L"B load"});

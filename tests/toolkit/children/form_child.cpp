@@ -33,7 +33,8 @@ int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 3) return 2;
-    skinner::Properties skin(argv[1], skinner::get_screen_size());
+    skinner::Properties skin;
+    skin.load_checked_skin(argv[1], skinner::get_screen_size(), {});
     const std::wstring what = argv[2];
     if (what == L"show" && argc > 3) {
         skinner::Form shown(nullptr, &skin, argv[3]);

@@ -29,7 +29,8 @@ int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 2) return 2;
-    skinner::Properties skin(argv[1], skinner::get_screen_size());
+    skinner::Properties skin;
+    skin.load_checked_skin(argv[1], skinner::get_screen_size(), {});
     skinner::Form form(nullptr, &skin, L"Grids");
     Columns grid(&form);
     grid.refresh();

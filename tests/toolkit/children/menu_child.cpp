@@ -25,7 +25,8 @@ int main() {
         entry.children.emplace_back(L"b", L"");
         return entry[std::stoi(argv[2])].id == L"a" ? 0 : 1;
     }
-    skinner::Properties skin(argv[2], skinner::get_screen_size());
+    skinner::Properties skin;
+    skin.load_checked_skin(argv[2], skinner::get_screen_size(), {});
     skinner::Form form(nullptr, &skin, L"Main");
     skinner::ControlMenuMain main(&form, L"MenuMain");
     if (what == L"second") {
