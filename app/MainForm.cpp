@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "liba/Text.h"
+#include "os/File.h"
 #include "os/Log.h"
 #include "skinner/grids/GridEvents.h"
 #include "skinner/menus/VBCollection.h"
@@ -159,6 +160,38 @@ void MainForm::disable_search_panels() {
     result_.set_enabled(false);
     if (current_panel_) current_panel_->set_enabled(false);
     update_wants_end_key();
+}
+
+void MainForm::on_command_line(const std::wstring& command_line) {
+    skinner::Form::on_command_line(command_line);
+    const std::wstring request = L"/results ";
+    if (command_line.rfind(request, 0) == 0) write_results(command_line.substr(request.size()));
+}
+
+void MainForm::write_results(const std::wstring& path) {
+    const Document& document = *Document::instance();
+    std::wstring text = L"text: " + document.filter_text() + L"\n";
+    if (result_.tools().is_status_selected()) text += L"status line\n";
+    if (in_actions_mode()) text += L"actions: " + actions_.get_contact().display_name + L"\n";
+    ControlResultGrid& grid = result_.grid();
+    for (int row = 0; row < static_cast<int>(document.results.size()); ++row) {
+        const FilterResult& result = document.results[row];
+        const std::wstring& name = document.entries[result.index].display_name;
+        text += row == grid.get_selected_row() ? L"> " : L"  ";
+        int next = 0;
+        for (auto [begin, end] : result.spans) {
+            text += name.substr(next, begin - next) + L"[" + name.substr(begin, end - begin) + L"]";
+            next = end;
+        }
+        text += name.substr(next) + L"\n";
+    }
+    // Whole or not at all: the reader never sees half of it.
+    const std::wstring written = path + L".new";
+    {
+        os::File file(written, os::File::write_mode);
+        file.write(text.data(), static_cast<unsigned>(text.size() * sizeof(wchar_t)));
+    }
+    os::replace_file(written, path);
 }
 
 void MainForm::on_menu_create(VBCollection& entry) {

@@ -28,6 +28,10 @@ public:
     bool on_key_down(int key) override;
     bool on_key_up(int key) override;
     bool can_close() override { return exit_confirmed; }
+    // A second start: the finder comes to the front. "/results FILE" also
+    // writes what the list shows into FILE, for tests that drive the
+    // program from outside.
+    void on_command_line(const std::wstring& command_line) override;
 
     void on_update(const Hint& hint) override;
 
@@ -46,6 +50,11 @@ public:
 
 private:
     bool handle_key_down(int key);
+    // UTF-16: "text: " and the search text; "status line" when it is
+    // selected; "actions: " and the entry's name in actions mode; then one
+    // line per listed row, "> " before the selected one, the matched
+    // letters in brackets.
+    void write_results(const std::wstring& path);
     void leave_actions(bool execute);
     void open_actions(const ContactEntry& entry);
     // The entry the selected result lists.
