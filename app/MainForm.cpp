@@ -3,6 +3,7 @@
 #include "liba/Text.h"
 #include "os/File.h"
 #include "os/Log.h"
+#include "os/Memory.h"
 #include "skinner/grids/GridEvents.h"
 #include "skinner/menus/VBCollection.h"
 #include "skinner/platform/Platform.h"
@@ -165,7 +166,10 @@ void MainForm::disable_search_panels() {
 void MainForm::on_command_line(const std::wstring& command_line) {
     skinner::Form::on_command_line(command_line);
     const std::wstring request = L"/results ";
+    const std::wstring memory = L"/memory ";
     if (command_line.rfind(request, 0) == 0) write_results(command_line.substr(request.size()));
+    if (command_line.rfind(memory, 0) == 0)
+        write_text(command_line.substr(memory.size()), std::to_wstring(os::heap_in_use()) + L"\n");
 }
 
 void MainForm::write_results(const std::wstring& path) {
@@ -185,7 +189,10 @@ void MainForm::write_results(const std::wstring& path) {
         }
         text += name.substr(next) + L"\n";
     }
-    // Whole or not at all: the reader never sees half of it.
+    write_text(path, text);
+}
+
+void MainForm::write_text(const std::wstring& path, const std::wstring& text) {
     const std::wstring written = path + L".new";
     {
         os::File file(written, os::File::write_mode);

@@ -28,9 +28,10 @@ public:
     bool on_key_down(int key) override;
     bool on_key_up(int key) override;
     bool can_close() override { return exit_confirmed; }
-    // A second start: the finder comes to the front. "/results FILE" also
-    // writes what the list shows into FILE, for tests that drive the
-    // program from outside.
+    // A second start: the finder comes to the front. For tests and
+    // benchmarks that drive the program from outside, "/results FILE" also
+    // writes what the list shows into FILE, "/memory FILE" the decimal
+    // bytes its heaps hold.
     void on_command_line(const std::wstring& command_line) override;
 
     void on_update(const Hint& hint) override;
@@ -55,6 +56,8 @@ private:
     // line per listed row, "> " before the selected one, the matched
     // letters in brackets.
     void write_results(const std::wstring& path);
+    // Whole or not at all: a reader never sees half of it.
+    static void write_text(const std::wstring& path, const std::wstring& text);
     void leave_actions(bool execute);
     void open_actions(const ContactEntry& entry);
     // The entry the selected result lists.
