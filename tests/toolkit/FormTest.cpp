@@ -286,3 +286,33 @@ TEST_P(FormTest, ActivatingADisabledFormBringsItsEnabledDialogToTheFront) {
     EXPECT_EQ(GetForegroundWindow(), dialog.get_window());
     EnableWindow(form.get_window(), TRUE);
 }
+
+TEST_P(FormTest, ACharacterOfTheInputPanelIsTextFirstOnAPocketPC) {
+    Journal journal;
+    Form form(nullptr, &skin.properties, L"Bare");
+    Probe a(&form, L"A", journal);
+    a.takes_text = true;
+    HWND window = form.get_window();
+    PostMessageW(window, WM_CHAR, 'A', 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    form.do_modal();
+    a.takes_text = false;
+    journal.clear();
+    PostMessageW(window, WM_CHAR, 'B', 0);
+    PostMessageW(window, WM_CHAR, 8, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    form.do_modal();
+    if (GetParam()) {
+        EXPECT_EQ(journal, (Journal{L"A focus", L"A text B", L"A unfocus"})) << "a character below 32 is no text";
+    } else {
+        // An untaken capital is tried as its key, the character 8 at once as
+        // the key of that code (Back).
+        EXPECT_EQ(journal, (Journal{L"A focus", L"A text B", L"A key down 21", L"A key down 11", L"A unfocus"}));
+    }
+}
+
+TEST_P(FormTest, ASmartphoneTakesTheSizeWithoutButtons) {
+    Form form(nullptr, &skin.properties, L"Tall");
+    EXPECT_EQ(form.get_design_size(), GetParam() ? Point(200, 120) : Point(200, 100));
+    EXPECT_EQ(form.get_size(), form.get_design_size());
+}

@@ -58,8 +58,10 @@ public:
     // For controls that place their inner children themselves.
     void set_origin_and_size(const Point& origin, const Point& size);
     void layout_control(Control* control);
+    // One axis of a child: its place and its extent by its anchor, from the
+    // container's origin, new size and design size and the child's design
+    // position and size on that axis.
     static int anchor_coordinate(Anchor anchor, int origin, int new_size, int design_size, int position, int size);
-    // Anchor size on one axis, as anchor_coordinate places the position.
     static int anchor_size(Anchor anchor, int new_size, int design_size, int position, int size);
     // The design size grown by the children stretched on an axis.
     Point get_min_size() const;
