@@ -2,7 +2,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -162,7 +161,8 @@ int count_in(const std::vector<COLORREF>& pixels, int width, std::uint32_t color
     return n;
 }
 
-const std::uint32_t white = 0xFFFFFF, label_grey = 0xB4A096;  // RGB(150, 160, 180) as 0xRRGGBB is 0x96A0B4
+// The soft-key labels, enabled and disabled.
+const std::uint32_t white = 0xFFFFFF, label_grey = 0x96A0B4;
 
 // What a timer saw from inside a menu's or a dialog's loop.
 RECT popup;
@@ -414,7 +414,6 @@ TEST(PopupMenus, EntriesTheirFlagsShortcutsSeparatorsAndSubmenus) {
     EXPECT_TRUE(GetMenuState(sort, 0, MF_BYPOSITION) & MF_CHECKED);
     EXPECT_TRUE(GetMenuState(sort, 1, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_EQ(GetMenuItemID(menu, 3), 103u);
-    EXPECT_EQ(ids, (std::vector<std::wstring>(100)) = ids);
     EXPECT_EQ(std::vector<std::wstring>(ids.begin() + 100, ids.end()),
               (std::vector<std::wstring>{L"MenuNew", L"ByName", L"ByDate", L"MenuExit"}));
     EXPECT_EQ(owners[100], &owner);
@@ -465,7 +464,7 @@ TEST_F(SmartphoneBar, SoftKeysShowTheirLabelsAndActOnTheirEntries) {
     MessageLoop::run_until([&] { return form.journal.size() >= 2; });
     EXPECT_EQ(form.journal, (Journal{L"click MenuCall", L"click MenuExit"}));
 
-    // A disabled entry's key is grey after the next message, and does nothing.
+    // A disabled entry's key does nothing (the shell's keys stay enabled).
     form.journal.clear();
     exit.set_enabled(false);
     settle(form);
@@ -599,6 +598,11 @@ TEST_P(PocketBar, BarsTakeRecordIdsFromThePoolAndGiveThemBack) {
         << "the id given back is taken again";
 }
 
+TEST_P(PocketBar, SixBarsOfOneKindAtOnceAreFatal) {
+    expect_fatal_report(L"menu_child.exe", L"bars \"" + skin.path + L"\"", L"ControlMenuMainImpl",
+                        L"Add more tolbar ids to the resource file! :)");
+}
+
 TEST_P(PocketBar, RefusedBarsDoNotDrainThePool) {
     // More refusals than the pool has ids: each tried again at the next invalidation.
     device::refuse_menu_bars(7);
@@ -667,6 +671,15 @@ TEST_P(PocketSoftKeys, LeftKeyActsOnItsOneEntryAndRightKeyOpensItsMenu) {
     post_key(form.get_window(), VK_F1);
     MessageLoop::run_until([&] { return !form.journal.empty() && form.journal.back().rfind(L"click", 0) == 0; });
     EXPECT_EQ(form.journal.back(), L"click MenuCall");
+
+    // A disabled entry's key is grey.
+    ok.set_enabled(false);
+    settle(form);
+    const std::vector<COLORREF> grey = bar_pixels(bar(), width);
+    EXPECT_EQ(count_in(grey, width, white, 0, width / 2), 0);
+    EXPECT_GT(count_in(grey, width, label_grey, 0, width / 2), 10);
+    ok.set_enabled(true);
+    settle(form);
 
     // The right key: New, then the submenu Sort with its two entries.
     form.journal.clear();

@@ -2,11 +2,14 @@
 //   menu_child child POSITION     asks an entry of two children for the one at POSITION
 //   menu_child second SKIN        gives the form "Main" of SKIN a second main menu
 //   menu_child mismatch SKIN      unregisters a control that is not the form's main menu
+//   menu_child bars SKIN          shows six forms of "Main" with main menus at once
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "skinner/forms/Form.h"
 #include "skinner/menus/ControlMenuMain.h"
@@ -27,6 +30,17 @@ int main() {
     }
     skinner::Properties skin;
     skin.load_checked_skin(argv[2], skinner::get_screen_size(), {});
+    if (what == L"bars") {
+        std::vector<std::unique_ptr<skinner::Form>> forms;
+        std::vector<std::unique_ptr<skinner::ControlMenuMain>> menus;
+        for (int i = 0; i < 6; ++i) {
+            forms.push_back(std::make_unique<skinner::Form>(nullptr, &skin, L"Main"));
+            menus.push_back(std::make_unique<skinner::ControlMenuMain>(forms.back().get(), L"MenuMain"));
+            // Each bar is built after its form's next message.
+            SendMessageW(forms.back()->get_window(), WM_NULL, 0, 0);
+        }
+        return 0;
+    }
     skinner::Form form(nullptr, &skin, L"Main");
     skinner::ControlMenuMain main(&form, L"MenuMain");
     if (what == L"second") {

@@ -69,7 +69,14 @@ void MenuManagerImplPocket::build(Form& form) {
     HWND window = form.get_window();
     if (info_.bar || !IsWindowVisible(window)) return;
     std::vector<int>& ids = pool();
-    if (ids.empty()) liba::gluck(L"ControlMenuMainImpl", L"Add more tolbar ids to the resource file! :)");
+    if (ids.empty()) {
+        // The report's box runs a message loop that shows and so rebuilds
+        // bars: they must not report again while it is up.
+        static bool reported = false;
+        if (reported) return;
+        reported = true;
+        liba::gluck(L"ControlMenuMainImpl", L"Add more tolbar ids to the resource file! :)");
+    }
     info_ = device::MenuBarInfo();
     info_.parent = window;
     info_.tool_bar_id = static_cast<UINT>(ids.back());
