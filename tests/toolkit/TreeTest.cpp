@@ -8,7 +8,9 @@
 #include "FormFixture.h"
 #include "TestImages.h"
 #include "os/Path.h"
+#include "skinner/controls/ControlButton.h"
 #include "skinner/controls/ControlFactory.h"
+#include "skinner/controls/ControlFrame.h"
 #include "skinner/controls/ControlPanel.h"
 #include "skinner/controls/ControlPanelAutoScroll.h"
 #include "skinner/controls/ControlPicture.h"
@@ -58,8 +60,12 @@ public:
         made_journal = &journal;
         skinner::register_auto_control(L"Auto.Button", &make_probe);
     }
+    // The toolkit's own buttons again.
     ~AutoProbes() {
-        skinner::register_auto_control(L"Auto.Button", nullptr);
+        skinner::register_auto_control(L"Auto.Button", [](skinner::Container* parent, const std::wstring& id,
+                                                          skinner::PropertySource source) -> Control* {
+            return new skinner::ControlButton(parent, id, source);
+        });
         made_journal = nullptr;
     }
 };
@@ -263,12 +269,17 @@ TEST(AutoControls, KindsAreComparedExactly) {
     OnDevice device(device::Profile::smartphone());
     TestSkin skin;
     Form form(nullptr, &skin.properties, L"Bare");
-    for (const wchar_t* kind : {L"auto.Picture", L"Auto.Picture ", L"Auto.Frame", L"Auto.Button", L"Grid", L""}) {
+    for (const wchar_t* kind : {L"auto.Picture", L"Auto.Picture ", L"Auto.frame", L"Auto.Button ", L"Grid", L""}) {
         EXPECT_EQ(skinner::create_auto_control(kind, &form, L"A", skinner::SOURCE_FORM), nullptr) << kind;
     }
     std::unique_ptr<Control> made(skinner::create_auto_control(L"Auto.Picture", &form, L"A", skinner::SOURCE_FORM));
     EXPECT_NE(dynamic_cast<skinner::ControlPicture*>(made.get()), nullptr);
     EXPECT_EQ(form.find_control(L"A"), made.get());
+    made.reset(skinner::create_auto_control(L"Auto.Frame", &form, L"B", skinner::SOURCE_FORM));
+    EXPECT_NE(dynamic_cast<skinner::ControlFrame*>(made.get()), nullptr);
+    made.reset();
+    made.reset(skinner::create_auto_control(L"Auto.Button", &form, L"B", skinner::SOURCE_FORM));
+    EXPECT_NE(dynamic_cast<skinner::ControlButton*>(made.get()), nullptr);
 }
 
 TEST(PictureControl, ScalesDownToFitAndAligns) {

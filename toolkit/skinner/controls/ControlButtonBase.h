@@ -6,7 +6,7 @@
 #include "skinner/controls/Alignment.h"
 #include "skinner/controls/ButtonLooks.h"
 #include "skinner/controls/Control.h"
-#include "skinner/controls/ControlButtonImpl.h"
+#include "skinner/controls/buttons/ControlButtonImpl.h"
 
 namespace skinner {
 

@@ -1,6 +1,6 @@
 #include "skinner/controls/ControlCheckBox.h"
 
-#include "skinner/controls/ButtonImplFactory.h"
+#include "skinner/controls/buttons/ButtonImplFactory.h"
 
 namespace skinner {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "skinner/controls/ButtonMenuEntry.h"
-#include "skinner/controls/ControlButtonImpl.h"
+#include "skinner/controls/buttons/ButtonMenuEntry.h"
+#include "skinner/controls/buttons/ControlButtonImpl.h"
 
 namespace skinner {
 

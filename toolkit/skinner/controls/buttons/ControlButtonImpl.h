@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "liba/Nocopy.h"
@@ -35,6 +37,8 @@ public:
     ControlButtonBase& get_owner() const { return owner_; }
     bool is_drawn() const { return drawn_; }
     bool is_focusable() const { return focusable_; }
+    // The native window of the button's form.
+    HWND get_form_window() const;
 
 private:
     ControlButtonBase& owner_;

@@ -1,4 +1,4 @@
-#include "skinner/controls/ControlButtonImplSmartphone.h"
+#include "skinner/controls/buttons/ControlButtonImplSmartphone.h"
 
 #include <windows.h>
 
@@ -8,20 +8,10 @@
 #include "os/Log.h"
 #include "skinner/controls/ControlButtonBase.h"
 #include "skinner/controls/ControlCheckBox.h"
-#include "skinner/forms/Form.h"
 
 using liba::operator<<;
 
 namespace skinner {
-
-namespace {
-
-HWND form_window(const ControlButtonBase& button) {
-    Form* form = button.get_form();
-    return form ? form->get_window() : nullptr;
-}
-
-}
 
 ControlButtonImplCaptionSmartphone::ControlButtonImplCaptionSmartphone(ControlButtonBase& button)
     : ControlButtonImpl(button, false, false) {
@@ -29,7 +19,7 @@ ControlButtonImplCaptionSmartphone::ControlButtonImplCaptionSmartphone(ControlBu
 }
 
 void ControlButtonImplCaptionSmartphone::set_text(const std::wstring& text) {
-    HWND window = form_window(get_owner());
+    HWND window = get_form_window();
     os::log() << L"Setting gext of hwnd=" << std::to_wstring(reinterpret_cast<UINT_PTR>(window)) << L" to {"
               << text << L"\n";
     SetWindowTextW(window, text.c_str());
@@ -40,7 +30,7 @@ void ControlButtonImplCaptionSmartphone::set_text(const std::wstring& text) {
 
 void ControlButtonCloseSmartphone::on_click(const ClickEvent&) {
     os::log() << L"ControlButtonCloseSmartphone WM_CLOSE sent\n";
-    PostMessageW(form_window(get_owner()), WM_CLOSE, 0, 0);
+    PostMessageW(get_form_window(), WM_CLOSE, 0, 0);
 }
 
 ControlCheckBoxImplMenuSmartphone::ControlCheckBoxImplMenuSmartphone(ControlCheckBox& check_box,

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "skinner/controls/ButtonMenuEntry.h"
-#include "skinner/controls/ControlButtonImpl.h"
-#include "skinner/controls/ShellOkButton.h"
+#include "skinner/controls/buttons/ButtonMenuEntry.h"
+#include "skinner/controls/buttons/ControlButtonImpl.h"
+#include "skinner/controls/buttons/ShellOkButton.h"
 
 namespace skinner {
 

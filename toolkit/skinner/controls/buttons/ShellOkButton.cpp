@@ -1,4 +1,4 @@
-#include "skinner/controls/ShellOkButton.h"
+#include "skinner/controls/buttons/ShellOkButton.h"
 
 #include <algorithm>
 #include <vector>

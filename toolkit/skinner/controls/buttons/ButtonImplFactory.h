@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "skinner/controls/ControlButtonImpl.h"
+#include "skinner/controls/buttons/ControlButtonImpl.h"
 
 namespace skinner {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "skinner/controls/ControlButtonImpl.h"
+#include "skinner/controls/buttons/ControlButtonImpl.h"
 #include "skinner/menus/MenuManager.h"
 
 namespace skinner {

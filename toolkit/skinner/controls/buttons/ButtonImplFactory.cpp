@@ -1,8 +1,8 @@
-#include "skinner/controls/ButtonImplFactory.h"
+#include "skinner/controls/buttons/ButtonImplFactory.h"
 
 #include "skinner/controls/ControlButtonBase.h"
-#include "skinner/controls/ControlButtonImplPocket.h"
-#include "skinner/controls/ControlButtonImplSmartphone.h"
+#include "skinner/controls/buttons/ControlButtonImplPocket.h"
+#include "skinner/controls/buttons/ControlButtonImplSmartphone.h"
 #include "skinner/controls/ControlCheckBox.h"
 #include "skinner/platform/Platform.h"
 

@@ -1,4 +1,4 @@
-#include "skinner/controls/ButtonMenuEntry.h"
+#include "skinner/controls/buttons/ButtonMenuEntry.h"
 
 #include "skinner/controls/ControlButtonBase.h"
 #include "skinner/forms/Form.h"
