@@ -12,9 +12,15 @@
 #include "Document.h"
 #include "MatchRule.h"
 #include "SearchResults.h"
+#include "SkinBuild.h"
 #include "os/Path.h"
+#include "skinner/forms/Form.h"
+#include "skinner/grids/ControlGridFilter.h"
+#include "skinner/skin/Properties.h"
+#include "support/BmpFile.h"
 #include "support/Layouts.h"
 #include "support/ProgramHost.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -120,6 +126,65 @@ void PlainUpperCaseScan(benchmark::State& state) {
     }
 }
 BENCHMARK(PlainUpperCaseScan)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// A whole 240 x 320 screen of result rows, 20 pixels high, matched letters
+// on boxes.
+const char result_screen[] = R"(kind "Telvaro_2.0"
+screen 240 320
+form Results
+  point Size 240 266
+  control List Grid
+    point Position 0 0
+    point Size 240 320
+    int ItemHeight 20
+    int ScrollWidth 10
+    picture ItemNormal back 0 0 0 0 16 16 16 16 stretch
+    font ItemNormal "9 0 0 0 Tahoma"
+    color ItemNormal 255 255 255
+    picture ItemFiltered button 0 0 4 4 12 12 16 16 stretch
+    font ItemFiltered "9 1 0 0 Tahoma"
+  end
+end
+)";
+
+// One key press as the user sees it: the rebuild that narrows "2" to "26",
+// then the result grid laid out for the new count and painted whole into
+// the form's back buffer. Goal: at most twice PlainUpperCaseScan.
+void KeyPressWithPaint(benchmark::State& state) {
+    Filled filled(static_cast<int>(state.range(0)));
+    Document& document = filled.document;
+    TempFolder folder;
+    folder.write(L"back.bmp", bmp_file(TestImage(16, 16, 0x336699)));
+    folder.write(L"button.bmp", bmp_file(TestImage(16, 16, 0xCC0000)));
+    const skinwriter::SkinBuild built = skinwriter::build_skin(result_screen, folder.path(), "results.skin", false);
+    folder.write(L"results.skin", std::string(built.file.begin(), built.file.end()));
+    skinner::Properties skin;
+    skin.load_checked_skin(folder.file(L"results.skin"), skinner::Point(240, 320), {});
+    skinner::Form form(nullptr, &skin, L"Results");
+    skinner::ControlGridFilter grid(&form, L"List", skinner::SOURCE_FORM);
+    // The whole screen, not the work area the form is chosen for.
+    form.move(skinner::Point(0, 0), skinner::Point(240, 320));
+    grid.set_rect(skinner::Point(0, 0), skinner::Point(240, 320));
+    rebuild_results(document.entries, KeypadRule(L"2", &latin, &cyrillic), -1, document.results);
+    const std::vector<FilterResult> before = document.results;
+    const int selected = static_cast<int>(before.size() / 2);
+    grid.set_filter(&document);
+    state.counters["rows"] = grid.get_page();
+    for (auto _ : state) {
+        KeypadRule rule(L"26", &latin, &cyrillic);
+        const int row = rebuild_results(document.entries, rule, selected, document.results);
+        grid.refresh();
+        grid.set_selected_row(row);
+        form.invalidate_all();
+        UpdateWindow(form.get_window());
+        state.PauseTiming();
+        document.results = before;
+        grid.refresh();
+        state.ResumeTiming();
+    }
+    grid.set_filter(nullptr);
+}
+BENCHMARK(KeyPressWithPaint)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }
 

@@ -37,6 +37,15 @@ void draw_text(Canvas& canvas, const FontRep* rep, const Color& color, const std
     SetTextColor(dc, old_color);
 }
 
+Point measure_text(HDC dc, const FontRep* rep, const std::wstring& text) {
+    HGDIOBJ old_font = rep->handle() ? SelectObject(dc, rep->handle()) : nullptr;
+    RECT area = {0, 0, 1, 1};
+    int height = DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                           DT_CALCRECT | DT_NOPREFIX | DT_VCENTER);
+    if (old_font) SelectObject(dc, old_font);
+    return Point(text.empty() ? 0 : area.right, height);
+}
+
 }
 
 FontRep::FontRep(const FontDesc& desc) {
@@ -84,12 +93,12 @@ FontDesc Font::desc() const { return entry_ ? entry_->first : FontDesc(1); }
 Point Font::measure(const std::wstring& text) const {
     if (!entry_) return Point();
     ScreenDC screen;
-    HGDIOBJ old_font = rep()->handle() ? SelectObject(screen, rep()->handle()) : nullptr;
-    RECT area = {0, 0, 1, 1};
-    int height = DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &area,
-                           DT_CALCRECT | DT_NOPREFIX | DT_VCENTER);
-    if (old_font) SelectObject(screen, old_font);
-    return Point(text.empty() ? 0 : area.right, height);
+    return measure_text(screen, rep(), text);
+}
+
+Point Font::measure(Canvas& canvas, const std::wstring& text) const {
+    if (!entry_) return Point();
+    return measure_text(canvas.dc(), rep(), text);
 }
 
 void Font::draw(Canvas& canvas, const Color& color, const std::wstring& text, const Point& position,

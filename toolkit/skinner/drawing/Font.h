@@ -46,6 +46,9 @@ public:
 
     // Width and height of the text in one line.
     Point measure(const std::wstring& text) const;
+    // The same on the canvas's device context: no borrowing of the screen's,
+    // for measuring while painting.
+    Point measure(Canvas& canvas, const std::wstring& text) const;
     // One line in [position, position + size), aligned by the indices:
     // 0 left or top, 1 centre, 2 right or bottom.
     void draw(Canvas& canvas, const Color& color, const std::wstring& text, const Point& position,

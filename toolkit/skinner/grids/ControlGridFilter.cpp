@@ -10,6 +10,26 @@ namespace {
 
 const wchar_t ellipsis[] = L"\u2026";
 
+template <class WidthOf>
+std::wstring cut(const std::wstring& text, int width, WidthOf width_of) {
+    if (width_of(text) <= width) return text;
+    const int limit = width - 2 * width_of(ellipsis);
+    if (limit <= 0) return ellipsis;
+    // Prefix widths grow with the length: lo always fits, hi never does.
+    std::size_t lo = 0, hi = text.size();
+    for (;;) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (width_of(text.substr(0, mid)) < limit) {
+            if (lo == mid) break;
+            lo = mid;
+        } else {
+            if (hi == mid) break;
+            hi = mid;
+        }
+    }
+    return text.substr(0, lo) + ellipsis;
+}
+
 }
 
 ControlGridFilter::ControlGridFilter(Container* parent, const std::wstring& id, PropertySource source)
@@ -69,22 +89,11 @@ bool ControlGridFilter::on_key_down(int key) {
 }
 
 std::wstring ControlGridFilter::fit_text(const std::wstring& text, const Font& font, int width) {
-    if (font.measure(text).x <= width) return text;
-    const int limit = width - 2 * font.measure(ellipsis).x;
-    if (limit <= 0) return ellipsis;
-    // Prefix widths grow with the length: lo always fits, hi never does.
-    std::size_t lo = 0, hi = text.size();
-    for (;;) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (font.measure(text.substr(0, mid)).x < limit) {
-            if (lo == mid) break;
-            lo = mid;
-        } else {
-            if (hi == mid) break;
-            hi = mid;
-        }
-    }
-    return text.substr(0, lo) + ellipsis;
+    return cut(text, width, [&](const std::wstring& part) { return font.measure(part).x; });
+}
+
+std::wstring ControlGridFilter::fit_text(Canvas& canvas, const std::wstring& text, const Font& font, int width) {
+    return cut(text, width, [&](const std::wstring& part) { return font.measure(canvas, part).x; });
 }
 
 int ControlGridFilter::draw_segment(Canvas& canvas, const std::wstring& text, int x, int start, int end,
@@ -94,7 +103,7 @@ int ControlGridFilter::draw_segment(Canvas& canvas, const std::wstring& text, in
     const int t = std::max(s, std::min(length, end));
     if (s == t) return 0;
     const std::wstring segment = text.substr(s, t - s);
-    const int width = look.font.measure(segment).x;
+    const int width = look.font.measure(canvas, segment).x;
     // One pixel wider than the text on each side, one shorter at top and bottom.
     if (box && width != 0) look.picture.draw(canvas, Point(position.x + x - 1, position.y + 1), Point(width + 2, size.y - 2));
     look.font.draw(canvas, look.color, segment, Point(position.x + x, position.y), Point(width, size.y), 0, 1);
@@ -107,7 +116,7 @@ void ControlGridFilter::paint_cell(int column, int row, Canvas& canvas, const Po
     const Look& style = get_item_style(selected, highlighted, column, row);
     style.picture.draw(canvas, position, size);
     std::vector<std::pair<int, int>> ranges;
-    const std::wstring text = fit_text(filter_->get_item(column, row, ranges), style.font, size.x);
+    const std::wstring text = fit_text(canvas, filter_->get_item(column, row, ranges), style.font, size.x);
     std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // The stylus highlight does not change the matched look.
     const Look& matched = selected ? item_selection_filtered_ : item_filtered_;

@@ -47,6 +47,8 @@ public:
     // the longest prefix narrower than the width less two ellipses, then
     // the ellipsis.
     static std::wstring fit_text(const std::wstring& text, const Font& font, int width);
+    // The same, measured on the canvas.
+    static std::wstring fit_text(Canvas& canvas, const std::wstring& text, const Font& font, int width);
 
 private:
     void read_properties();
