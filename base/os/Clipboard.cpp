@@ -62,10 +62,17 @@ struct ClipboardWriter::Impl {
 
 ClipboardWriter::ClipboardWriter(int format, unsigned size, bool empty_first) : impl_(std::make_unique<Impl>()) {
     impl_->format = platform_format(format);
-    impl_->opened = impl_->format && OpenClipboard(nullptr);
-    if (!impl_->opened) return;
-    if (empty_first) EmptyClipboard();
+    if (!impl_->format) return;
+    // The block first: without it the clipboard keeps what it holds.
     impl_->block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!impl_->block) return;
+    impl_->opened = OpenClipboard(nullptr);
+    if (!impl_->opened) {
+        GlobalFree(impl_->block);
+        impl_->block = nullptr;
+        return;
+    }
+    if (empty_first) EmptyClipboard();
 }
 
 ClipboardWriter::~ClipboardWriter() {

@@ -6,8 +6,14 @@
 #include <string>
 
 #include "os/Clipboard.h"
+#include "support/DesktopLock.h"
 
 namespace {
+
+// The clipboard is the desktop's: other test programs take turns with it.
+class Clipboard : public ::testing::Test {
+    DesktopLock desktop_;
+};
 
 void copy_text(const std::wstring& text, bool empty_first = true) {
     const unsigned bytes = static_cast<unsigned>((text.size() + 1) * sizeof(wchar_t));
@@ -24,7 +30,7 @@ std::wstring pasted_text() {
 
 }
 
-TEST(Clipboard, TextWrittenIsReadBack) {
+TEST_F(Clipboard, TextWrittenIsReadBack) {
     copy_text(L"Caf\u00e9 \u0416 +49 30");
     EXPECT_EQ(pasted_text(), L"Caf\u00e9 \u0416 +49 30");
     os::ClipboardReader reader(os::clipboard_unicode_text);
@@ -32,7 +38,7 @@ TEST(Clipboard, TextWrittenIsReadBack) {
     EXPECT_GE(reader.size(), 12 * sizeof(wchar_t)) << "with the terminator";
 }
 
-TEST(Clipboard, TheDataIsPublishedWhenTheWriterGoes) {
+TEST_F(Clipboard, TheDataIsPublishedWhenTheWriterGoes) {
     copy_text(L"before");
     {
         os::ClipboardWriter writer(os::clipboard_unicode_text, 4 * sizeof(wchar_t), true);
@@ -42,7 +48,7 @@ TEST(Clipboard, TheDataIsPublishedWhenTheWriterGoes) {
     EXPECT_EQ(pasted_text(), L"new");
 }
 
-TEST(Clipboard, AFormatTheClipboardDoesNotHoldIsNotOpen) {
+TEST_F(Clipboard, AFormatTheClipboardDoesNotHoldIsNotOpen) {
     copy_text(L"text only");
     os::ClipboardReader reader(os::clipboard_riff);
     EXPECT_FALSE(reader.is_open());
@@ -50,7 +56,7 @@ TEST(Clipboard, AFormatTheClipboardDoesNotHoldIsNotOpen) {
     EXPECT_EQ(reader.size(), 0u);
 }
 
-TEST(Clipboard, WritingWithoutEmptyingKeepsTheOtherFormats) {
+TEST_F(Clipboard, WritingWithoutEmptyingKeepsTheOtherFormats) {
     copy_text(L"kept");
     {
         os::ClipboardWriter writer(os::clipboard_riff, 4, false);
@@ -66,11 +72,21 @@ TEST(Clipboard, WritingWithoutEmptyingKeepsTheOtherFormats) {
     EXPECT_FALSE(os::ClipboardReader(os::clipboard_riff).is_open()) << "emptied first";
 }
 
-TEST(Clipboard, AnIndexOutsideTheTableOpensNothing) {
+TEST_F(Clipboard, AnIndexOutsideTheTableOpensNothing) {
     for (int format : {-1, 4, 100}) {
         EXPECT_FALSE(os::ClipboardReader(format).is_open()) << format;
         os::ClipboardWriter writer(format, 8, false);
         EXPECT_FALSE(writer.is_open()) << format;
         EXPECT_EQ(writer.data(), nullptr);
     }
+}
+
+TEST_F(Clipboard, ABlockThatCannotBeAllocatedLeavesTheClipboardAsItWas) {
+    copy_text(L"kept");
+    {
+        os::ClipboardWriter writer(os::clipboard_unicode_text, 0xFFFFFFF0u, true);
+        EXPECT_FALSE(writer.is_open());
+        EXPECT_EQ(writer.data(), nullptr);
+    }
+    EXPECT_EQ(pasted_text(), L"kept");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "os/KeyboardHook.h"
+#include "support/DesktopLock.h"
 #include "support/MessageLoop.h"
 
 namespace {
@@ -18,6 +19,12 @@ const unsigned passed_key = 'J';
 const unsigned swallowed_key = 'K';
 
 bool is_ours(unsigned key) { return key == passed_key || key == swallowed_key; }
+
+// The keys go to whichever window of the desktop has the focus: test
+// programs that type take turns.
+class KeyboardHookTest : public ::testing::Test {
+    DesktopLock desktop_;
+};
 
 class RecordingHook : public KeyboardHook {
 public:
@@ -87,7 +94,7 @@ void type(std::vector<unsigned> keys, const RecordingHook& hook, std::size_t exp
 
 }
 
-TEST(KeyboardHook, SeesEveryKeyAndSwallowedKeysReachNoWindow) {
+TEST_F(KeyboardHookTest, SeesEveryKeyAndSwallowedKeysReachNoWindow) {
     FrontWindow front;
     RecordingHook hook;
     type({passed_key, swallowed_key}, hook, 4);
@@ -95,7 +102,7 @@ TEST(KeyboardHook, SeesEveryKeyAndSwallowedKeysReachNoWindow) {
     EXPECT_EQ(reached_window, (Keys{{passed_key, true}, {passed_key, false}}));
 }
 
-TEST(KeyboardHook, ASecondHookWhileOneIsActiveInstallsNothing) {
+TEST_F(KeyboardHookTest, ASecondHookWhileOneIsActiveInstallsNothing) {
     FrontWindow front;
     RecordingHook first;
     {
@@ -109,7 +116,7 @@ TEST(KeyboardHook, ASecondHookWhileOneIsActiveInstallsNothing) {
     EXPECT_EQ(reached_window, (Keys{{passed_key, true}, {passed_key, false}}));
 }
 
-TEST(KeyboardHook, AGoneHookSwallowsNothing) {
+TEST_F(KeyboardHookTest, AGoneHookSwallowsNothing) {
     FrontWindow front;
     {
         RecordingHook hook;

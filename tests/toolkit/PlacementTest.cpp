@@ -56,7 +56,7 @@ TEST(FormPlacement, FollowsTheModesOfEachAxis) {
         SCOPED_TRACE(c.lines);
         TempFolder folder;
         skinner::Properties skin;
-        skin.load_checked_skin(skin_sources::write_skin(folder, L"p.skin", skin_text(c.min, c.lines)), Point(240, 320), {});
+        ASSERT_TRUE(skin.load_checked_skin(skin_sources::write_skin(folder, L"p.skin", skin_text(c.min, c.lines)), Point(240, 320), {}));
         std::unique_ptr<Form> parent;
         if (c.with_parent) {
             parent = std::make_unique<Form>(nullptr, &skin, L"Parent");
@@ -83,8 +83,8 @@ TEST(FormPlacement, ARaisedInputPanelShortensTheWorkArea) {
     OnDevice device(profile);
     TempFolder folder;
     skinner::Properties skin;
-    skin.load_checked_skin(skin_sources::write_skin(folder, L"p.skin", skin_text(Point(100, 50), "  int StartPosition 5\n")),
-                           Point(240, 320), {});
+    ASSERT_TRUE(skin.load_checked_skin(
+        skin_sources::write_skin(folder, L"p.skin", skin_text(Point(100, 50), "  int StartPosition 5\n")), Point(240, 320), {}));
     Form form(nullptr, &skin, L"F");
     // The panel begins at 214.
     EXPECT_EQ(placed(form).position, Point(140, 214 - 50));

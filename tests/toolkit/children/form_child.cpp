@@ -34,7 +34,7 @@ int main() {
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 3) return 2;
     skinner::Properties skin;
-    skin.load_checked_skin(argv[1], skinner::get_screen_size(), {});
+    if (!skin.load_checked_skin(argv[1], skinner::get_screen_size(), {})) return 2;
     const std::wstring what = argv[2];
     if (what == L"show" && argc > 3) {
         skinner::Form shown(nullptr, &skin, argv[3]);

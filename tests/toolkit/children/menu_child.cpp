@@ -29,7 +29,7 @@ int main() {
         return entry[std::stoi(argv[2])].id == L"a" ? 0 : 1;
     }
     skinner::Properties skin;
-    skin.load_checked_skin(argv[2], skinner::get_screen_size(), {});
+    if (!skin.load_checked_skin(argv[2], skinner::get_screen_size(), {})) return 2;
     if (what == L"bars") {
         std::vector<std::unique_ptr<skinner::Form>> forms;
         std::vector<std::unique_ptr<skinner::ControlMenuMain>> menus;
