@@ -156,7 +156,7 @@ void KeyPressWithPaint(benchmark::State& state) {
     TempFolder folder;
     folder.write(L"back.bmp", bmp_file(TestImage(16, 16, 0x336699)));
     folder.write(L"button.bmp", bmp_file(TestImage(16, 16, 0xCC0000)));
-    const skinwriter::SkinBuild built = skinwriter::build_skin(result_screen, folder.path(), "results.skin", false);
+    const skinwriter::SkinBuild built = skinwriter::build_skin(result_screen, folder.path(), L"results.skin", false);
     folder.write(L"results.skin", std::string(built.file.begin(), built.file.end()));
     skinner::Properties skin;
     skin.load_checked_skin(folder.file(L"results.skin"), skinner::Point(240, 320), {});
