@@ -15,7 +15,10 @@
 #include "device/Journal.h"
 #include "device/Phone.h"
 #include "device/Profile.h"
+#include "os/Path.h"
 #include "support/ChildProcess.h"
+#include "support/LogFile.h"
+#include "support/Registry.h"
 #include "support/SimulatedDevice.h"
 
 namespace {
@@ -144,9 +147,61 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
     EXPECT_EQ(finder_->wait(15000), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(DeviceKinds, Finder,
-                         ::testing::Values(device::Profile::smartphone(), device::Profile::pocket_pc(5)),
-                         [](const auto& info) { return info.index == 0 ? "Smartphone" : "PocketPC"; });
+// A hardware key of the PC keyboard, through the system's input.
+void type_hardware_key(WORD virtual_key) {
+    INPUT input[2] = {};
+    for (INPUT& key : input) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = virtual_key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// The finder's log is its path with ".txt" behind it.
+class LoggingFinder : public Finder {
+protected:
+    void SetUp() override {
+        Finder::SetUp();
+        DeleteFileW(log_path.c_str());
+        test_registry::set_log(1);
+    }
+    void TearDown() override {
+        test_registry::set_log(0);
+        Finder::TearDown();
+    }
+    const std::wstring log_path = os::path_directory(os::get_module_file_name()) + L"..\\app\\Telvaro.exe.txt";
+};
+
+TEST_P(LoggingFinder, TalkDialsTheTypedNumberAndOnlyTheFinderKeysAreLogged) {
+    start_finder();
+    ASSERT_EQ(wait_for_results(L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n"),
+              L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n");
+    // A key typed on the keyboard reaches the finder in front, unlogged.
+    type_hardware_key('B');
+    EXPECT_EQ(wait_for_results(L"text: B\nstatus line\n  Anna [B]erg\n  Anna [B]erg\n  [B]en Miller\n"),
+              L"text: B\nstatus line\n  Anna [B]erg\n  Anna [B]erg\n  [B]en Miller\n");
+    ASSERT_EQ(tool(L"press left"), 0u);
+    ASSERT_EQ(tool(L"press text:0123"), 0u);
+    EXPECT_EQ(wait_for_results(L"text: 0123\nstatus line\n"), L"text: 0123\nstatus line\n");
+
+    // No row, the search-text line selected: Talk dials the typed number.
+    ASSERT_EQ(tool(L"press talk"), 0u);
+    EXPECT_TRUE(journal_has(L"call 0123"));
+    close_call_program();
+
+    ASSERT_EQ(tool(L"press right-soft"), 0u);
+    EXPECT_EQ(finder_->wait(15000), 0u);
+    const std::wstring log = log_file_text(log_path);
+    EXPECT_NE(log.find(L" OnKeyboardEvent 114 true\n"), std::wstring::npos) << log;
+    EXPECT_NE(log.find(L"Our form\n"), std::wstring::npos);
+    EXPECT_EQ(log.find(L" OnKeyboardEvent 66 "), std::wstring::npos) << "other keys stay out of the log";
+}
+
+const auto device_kinds = ::testing::Values(device::Profile::smartphone(), device::Profile::pocket_pc(5));
+const auto kind_name = [](const auto& info) { return info.index == 0 ? "Smartphone" : "PocketPC"; };
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, Finder, device_kinds, kind_name);
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, LoggingFinder, device_kinds, kind_name);
 
 // The phone application keeps its Talk key: told by its file name alone.
 TEST(TalkHook, KnowsThePhoneApplicationByItsFileName) {
