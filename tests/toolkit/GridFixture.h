@@ -48,6 +48,9 @@ public:
     void on_header_click(skinner::Control*, const HeaderEvent& event) override {
         journal.push_back(L"header " + std::to_wstring(event.column));
     }
+    void on_header_context(skinner::Control*, const HeaderEvent& event) override {
+        journal.push_back(L"header context " + std::to_wstring(event.column));
+    }
     void on_selection_changed(skinner::Control*) override { journal.push_back(L"selection"); }
     void on_highlight_changed(skinner::Control*) override { journal.push_back(L"highlight"); }
 

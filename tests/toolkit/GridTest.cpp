@@ -412,3 +412,59 @@ TEST_F(Grids, AHeldEnterEndsWhenTheGridLosesFocusIsHiddenOrDisabled) {
         EXPECT_FALSE(grid.get_long_press_timer().is_running());
     }
 }
+
+TEST_F(Grids, APositionReportedByTheScrollBarRepaintsTheRows) {
+    lay_out(10);
+    form.invalidate_all();
+    { BackBuffer first(form); }
+    grid.painted.clear();
+    // As a drag of the thumb moves it.
+    grid.get_vertical_bar().set_position(4);
+    EXPECT_EQ(grid.get_top_row(), 4);
+    BackBuffer pixels(form);
+    ASSERT_TRUE(pixels.valid());
+    ASSERT_FALSE(grid.painted.empty());
+    EXPECT_EQ(grid.painted.front().row, 4);
+    EXPECT_EQ(grid.painted.front().position, Point(0, 0));
+}
+
+TEST_F(Grids, TapAndHoldOpensTheContextOfAnExistingRowOnly) {
+    const struct {
+        int y;
+        std::vector<std::wstring> events;
+        int selected;
+    } cases[] = {
+        {25, {L"context 0 1 at 30 25 offset 30 5"}, 1},
+        {70, {}, -1},
+        // Begun over the header: nothing.
+        {5, {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        lay_out(3, {-1}, c.y == 5 ? 10 : 0);
+        grid.set_selected_row(-1);
+        grid.journal.clear();
+        skinner::Control& painter = grid.get_painter();
+        painter.on_context_down(Point(30, c.y), false);
+        painter.on_context_up(Point(30, c.y), false);
+        std::vector<std::wstring> events = journal_of(L"context");
+        for (const std::wstring& header : journal_of(L"header context")) events.push_back(header);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(grid.get_selected_row(), c.selected);
+    }
+}
+
+TEST_F(Grids, TheStylusHighlightsTheRowUnderItAndLeavingClearsIt) {
+    lay_out(3);
+    skinner::Control& painter = grid.get_painter();
+    painter.on_mouse_move(Point(30, 45));
+    EXPECT_EQ(grid.get_highlight_row(), 2);
+    EXPECT_EQ(grid.get_highlight_column(), 0);
+    // Below the rows: the row count, which is no row.
+    painter.on_mouse_move(Point(30, 70));
+    EXPECT_EQ(grid.get_highlight_row(), 3);
+    painter.on_mouse_leave();
+    EXPECT_EQ(grid.get_highlight_row(), -1);
+    EXPECT_EQ(grid.get_highlight_column(), -1);
+    EXPECT_EQ(grid.get_selected_row(), -1) << "moving without a press selects nothing";
+}

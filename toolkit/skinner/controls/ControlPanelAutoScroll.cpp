@@ -5,10 +5,10 @@ namespace skinner {
 ControlPanelAutoScroll::ControlPanelAutoScroll(Container* parent, const std::wstring& id, PropertySource source)
     : ControlPanel(parent, id, source) {
     const bool reads = source != SOURCE_NONE;
-    vertical_ = std::make_unique<ControlPanel>(&get_inner(), reads ? get_string_property(L"KindScroll", L"") : L"",
-                                               SOURCE_STYLE);
-    horizontal_ = std::make_unique<ControlPanel>(&get_inner(), reads ? get_string_property(L"KindHScroll", L"") : L"",
-                                                 SOURCE_STYLE);
+    vertical_ = std::make_unique<ControlScrollBar>(&get_inner(), reads ? get_string_property(L"KindScroll", L"") : L"",
+                                                   SOURCE_STYLE);
+    horizontal_ = std::make_unique<ControlScrollBar>(
+        &get_inner(), reads ? get_string_property(L"KindHScroll", L"") : L"", SOURCE_STYLE);
     vertical_->set_want_focus(false);
     horizontal_->set_want_focus(false);
     read_properties();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "skinner/controls/ControlPanel.h"
+#include "skinner/controls/ControlScrollBar.h"
 
 namespace skinner {
 
@@ -28,8 +29,10 @@ public:
     const Point& get_client_size() const { return client_size_; }
     // The bars are panels of the styles "KindScroll" and "KindHScroll",
     // children of the embedded container that refuse the focus.
-    ControlPanel& get_vertical_bar() { return *vertical_; }
-    ControlPanel& get_horizontal_bar() { return *horizontal_; }
+    ControlScrollBar& get_vertical_bar() { return *vertical_; }
+    ControlScrollBar& get_horizontal_bar() { return *horizontal_; }
+    const ControlScrollBar& get_vertical_bar() const { return *vertical_; }
+    const ControlScrollBar& get_horizontal_bar() const { return *horizontal_; }
 
 private:
     void read_properties();
@@ -42,8 +45,8 @@ private:
     Point border_max_;
     Point scroll_border_min_;
     Point scroll_border_max_;
-    std::unique_ptr<ControlPanel> vertical_;
-    std::unique_ptr<ControlPanel> horizontal_;
+    std::unique_ptr<ControlScrollBar> vertical_;
+    std::unique_ptr<ControlScrollBar> horizontal_;
 };
 
 }

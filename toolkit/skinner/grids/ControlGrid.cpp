@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "liba/Gluck.h"
+#include "skinner/controls/ButtonLooks.h"
 #include "skinner/drawing/Canvas.h"
 #include "skinner/platform/Platform.h"
 
@@ -140,22 +141,13 @@ ControlGrid::ControlGrid(Container* parent, const std::wstring& id, PropertySour
 
 ControlGrid::~ControlGrid() = default;
 
-Look ControlGrid::read_look(const std::wstring& name, const Look* fallback) const {
-    const Look defaults = fallback ? *fallback : Look();
-    Look look;
-    look.picture = get_picture_property(name, defaults.picture);
-    look.font = get_font_property(name, defaults.font);
-    look.color = get_color_property(name, defaults.color);
-    return look;
-}
-
 void ControlGrid::read_properties() {
     item_height_ = get_metric_property(L"ItemHeight", 40);
-    item_normal_ = read_look(L"ItemNormal", nullptr);
-    item_selection_ = read_look(L"ItemSelection", &item_normal_);
-    item_highlight_ = read_look(L"ItemHighlight", &item_normal_);
-    item_selection_highlight_ = read_look(L"ItemSelectionHighlight", &item_selection_);
-    header_normal_ = read_look(L"HeaderNormal", &item_normal_);
+    item_normal_ = read_look(*this, L"ItemNormal", nullptr);
+    item_selection_ = read_look(*this, L"ItemSelection", &item_normal_);
+    item_highlight_ = read_look(*this, L"ItemHighlight", &item_normal_);
+    item_selection_highlight_ = read_look(*this, L"ItemSelectionHighlight", &item_selection_);
+    header_normal_ = read_look(*this, L"HeaderNormal", &item_normal_);
     normal_ = get_picture_property(L"Normal", Picture());
     highlighted_ = get_picture_property(L"Highlighted", normal_);
     disabled_ = get_picture_property(L"Disabled", normal_);
@@ -286,10 +278,10 @@ void ControlGrid::set_rect(const Point& position, const Point& size) {
     }
 
     if (item_height > 0) {
-        set_bar_range(true, row_count);
-        set_bar_page(true, (painter_.get_size().y - header_height) / item_height);
-        set_bar_range(false, column_bounds_.back());
-        set_bar_page(false, painter_.get_size().x);
+        bar(true).set_range(0, row_count);
+        bar(true).set_page((painter_.get_size().y - header_height) / item_height);
+        bar(false).set_range(0, column_bounds_.back());
+        bar(false).set_page(painter_.get_size().x);
     }
     place_scrollbars();
 }
@@ -299,10 +291,10 @@ void ControlGrid::refresh() {
     invalidate();
 }
 
-int ControlGrid::get_top_row() const { return bar_position(true); }
-void ControlGrid::scroll_to_row(int row) { set_bar_position(true, row); }
-int ControlGrid::get_page() const { return bar_page(true); }
-int ControlGrid::get_horizontal_position() const { return bar_position(false); }
+int ControlGrid::get_top_row() const { return bar(true).get_position_value(); }
+void ControlGrid::scroll_to_row(int row) { bar(true).set_position(row); }
+int ControlGrid::get_page() const { return bar(true).get_page(); }
+int ControlGrid::get_horizontal_position() const { return bar(false).get_position_value(); }
 
 void ControlGrid::ensure_row_visible(int row) {
     const int top = get_top_row();
@@ -318,9 +310,10 @@ void ControlGrid::ensure_column_visible(int column) {
     const int left = column_bounds_[column];
     const int width = column_bounds_[column + 1] - left;
     const int painter_width = painter_.get_size().x;
-    if (left + width - bar_position(false) > painter_width) set_bar_position(false, left + width - painter_width);
+    ControlScrollBar& sideways = bar(false);
+    if (left + width - sideways.get_position_value() > painter_width) sideways.set_position(left + width - painter_width);
     // A column wider than the painter ends with its left edge in view.
-    if (left - bar_position(false) < 0) set_bar_position(false, left);
+    if (left - sideways.get_position_value() < 0) sideways.set_position(left);
 }
 
 int ControlGrid::divisor_height() { return std::max(1, get_item_height(0)); }
@@ -385,39 +378,6 @@ void ControlGrid::open_cell_context() {
     const int x = selection.column == -1 ? origin.x + painter_.get_size().x / 5 : position.x;
     const Point half = size / 2.0;
     on_cell_context(CellEvent{selection.column, selection.row, half, Point(x + half.x, position.y + half.y), false});
-}
-
-// Until the panel's bars are scroll bars, the grid keeps their values here
-// and follows the scroll bar's rules: the page fits the range, the position
-// stays within range less page, and a moved position repaints.
-int ControlGrid::bar_position(bool vertical) const { return (vertical ? vertical_ : horizontal_).position; }
-
-int ControlGrid::bar_page(bool vertical) const { return (vertical ? vertical_ : horizontal_).page; }
-
-void ControlGrid::set_bar_position(bool vertical, int position) {
-    Axis& axis = vertical ? vertical_ : horizontal_;
-    if (axis.max < axis.min) axis.max = axis.min;
-    if (axis.page > axis.max - axis.min) axis.page = axis.max - axis.min;
-    if (axis.page < 0) axis.page = 0;
-    position = std::min(std::max(position, axis.min), axis.max - axis.page);
-    if (position == axis.position) return;
-    axis.position = position;
-    invalidate();
-}
-
-void ControlGrid::set_bar_range(bool vertical, int max) {
-    Axis& axis = vertical ? vertical_ : horizontal_;
-    if (axis.min == 0 && axis.max == max) return;
-    axis.min = 0;
-    axis.max = max;
-    set_bar_position(vertical, axis.position);
-}
-
-void ControlGrid::set_bar_page(bool vertical, int page) {
-    Axis& axis = vertical ? vertical_ : horizontal_;
-    if (axis.page == page) return;
-    axis.page = page;
-    set_bar_position(vertical, axis.position);
 }
 
 }

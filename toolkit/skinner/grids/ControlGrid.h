@@ -125,29 +125,13 @@ public:
     Painter& get_painter() { return painter_; }
     const liba::Timer& get_long_press_timer() const { return long_press_; }
 
-protected:
-    // The picture, font and colour of one name, each missing one the fallback's.
-    Look read_look(const std::wstring& name, const Look* fallback) const;
-
 private:
     void read_properties();
     // The item height where it divides: at least 1.
     int divisor_height();
 
-    // The panel's two bars, through these alone.
-    struct Axis {
-        int min = 0;
-        int max = 0;
-        int page = 1;
-        int position = 0;
-    };
-    int bar_position(bool vertical) const;
-    void set_bar_position(bool vertical, int position);
-    void set_bar_range(bool vertical, int max);
-    void set_bar_page(bool vertical, int page);
-    int bar_page(bool vertical) const;
-    Axis vertical_;
-    Axis horizontal_;
+    ControlScrollBar& bar(bool vertical) { return vertical ? get_vertical_bar() : get_horizontal_bar(); }
+    const ControlScrollBar& bar(bool vertical) const { return vertical ? get_vertical_bar() : get_horizontal_bar(); }
 
     Picture normal_;
     Picture highlighted_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skinner/controls/ButtonLooks.h"
 #include "skinner/platform/Platform.h"
 
 namespace skinner {
@@ -40,8 +41,8 @@ ControlGridFilter::ControlGridFilter(Container* parent, const std::wstring& id, 
 ControlGridFilter::~ControlGridFilter() = default;
 
 void ControlGridFilter::read_properties() {
-    item_filtered_ = read_look(L"ItemFiltered", &get_style(false, false));
-    item_selection_filtered_ = read_look(L"ItemSelectionFiltered", &item_filtered_);
+    item_filtered_ = read_look(*this, L"ItemFiltered", &get_style(false, false));
+    item_selection_filtered_ = read_look(*this, L"ItemSelectionFiltered", &item_filtered_);
 }
 
 void ControlGridFilter::load_properties() {
