@@ -1,5 +1,6 @@
 #include "ControlResultGrid.h"
 
+#include "skinner/controls/ButtonLooks.h"
 #include "skinner/drawing/FontDesc.h"
 
 ControlResultGrid::ControlResultGrid(skinner::Container* parent, const std::wstring& id)
@@ -29,7 +30,7 @@ void ControlResultGrid::load_skin() {
     for (const wchar_t* kind : {L"Missed", L"Incoming", L"Outgoing", L"SIM", L"Outlook"}) {
         icons_[kind] = get_picture_property(kind, skinner::Picture());
     }
-    item_odd_ = read_look(L"ItemOdd", &get_style(false, false));
+    item_odd_ = skinner::read_look(*this, L"ItemOdd", &get_style(false, false));
 }
 
 const skinner::Look& ControlResultGrid::get_item_style(bool selected, bool highlighted, int, int row) {
