@@ -135,6 +135,19 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
               L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]ton Weber\n");
     ASSERT_EQ(tool(L"press talk"), 0u);
     EXPECT_TRUE(journal_has(L"call +491701234567"));
+
+    // The phone application comes to the front; a second start without
+    // arguments brings the running finder back.
+    const DWORD start = GetTickCount();
+    while (GetForegroundWindow() != FindWindowW(device::call_program_class().c_str(), nullptr) &&
+           GetTickCount() - start < 10000)
+        ChildProcess::serve_messages(20);
+    ASSERT_EQ(GetForegroundWindow(), FindWindowW(device::call_program_class().c_str(), nullptr));
+    ChildProcess second(finder_program);
+    EXPECT_EQ(second.wait(), 0u);
+    DWORD front = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &front);
+    EXPECT_EQ(front, finder_->id());
     close_call_program();
 
     // The list follows a change in the contacts store.
