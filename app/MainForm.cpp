@@ -1,5 +1,7 @@
 #include "MainForm.h"
 
+#include "menu/MainMenu.h"
+
 #include "liba/Text.h"
 #include "os/File.h"
 #include "os/Log.h"
@@ -15,10 +17,16 @@ MainForm::MainForm(skinner::Properties* properties)
       menu_key_(this, L"Menu", L"Menu", 1, L"#smartphone_menu#"),
       result_(this, L"Result"),
       filter_none_(this, L"FilterNone", &result_),
+      filter_boxes_(this, L"FilterBoxes", &result_),
+      filter_smartphone_(this, L"FilterSmartphone", &result_),
+      filter_t_(this, L"FilterT", &result_),
       actions_(this) {
     actions_.set_visible(false);
     result_.set_want_focus(false);
+    // The panel T keeps the focus for its joystick keys.
     filter_none_.set_want_focus(false);
+    filter_boxes_.set_want_focus(false);
+    filter_smartphone_.set_want_focus(false);
     update_wants_end_key();
 }
 
@@ -26,11 +34,11 @@ MainForm::~MainForm() = default;
 
 void MainForm::on_update(const Hint& hint) {
     if (hint.panels_changed) {
-        // Every kind the settings may name is served by the free-text panel
-        // until the keypad and letter-box panels are built.
-        current_panel_ = &filter_none_;
-        current_panel_->set_visible(true);
-        result_.show_tools(Document::instance()->settings.panel != L"Boxes");
+        current_panel_ = &panel_named(Document::instance()->settings.panel);
+        for (PanelFilter* panel : {static_cast<PanelFilter*>(&filter_none_), static_cast<PanelFilter*>(&filter_boxes_),
+                                   static_cast<PanelFilter*>(&filter_smartphone_), static_cast<PanelFilter*>(&filter_t_)})
+            panel->set_visible(panel == current_panel_);
+        result_.show_tools(current_panel_ != &filter_boxes_);
         result_.set_enabled(true);
         actions_.set_visible(false);
         current_panel_->set_enabled(true);
@@ -38,6 +46,15 @@ void MainForm::on_update(const Hint& hint) {
     }
     update_wants_end_key();
 }
+
+PanelFilter& MainForm::panel_named(const std::wstring& name) {
+    if (name == L"T") return filter_t_;
+    if (name == L"Boxes") return filter_boxes_;
+    if (name == L"Smartphone") return filter_smartphone_;
+    return filter_none_;
+}
+
+std::wstring MainForm::current_panel_type() const { return current_panel_ ? current_panel_->type_name() : std::wstring(); }
 
 void MainForm::set_rect(const skinner::Point& origin, const skinner::Point& size) {
     skinner::Form::set_rect(origin, size);
@@ -204,15 +221,21 @@ void MainForm::write_text(const std::wstring& path, const std::wstring& text) {
 void MainForm::on_menu_create(VBCollection& entry) {
     if (entry.id != L"Menu") return;
     entry.children.clear();
-    entry.children.emplace_back(L"Exit", get_properties()->translate(L"Exit", L"Exit"));
+    main_menu::fill(entry, *get_properties(), current_panel_type());
 }
 
 void MainForm::on_menu_item_click_broadcast(const std::wstring& item_id) {
-    if (item_id == L"Panel") {
-        Document::instance()->settings.next_panel();
-    } else if (item_id == L"Exit") {
-        // The question before leaving comes with the message forms.
+    const ContactEntry* selected = result_.grid().has_selection() ? &selected_entry() : nullptr;
+    switch (main_menu::run(*this, item_id, selected, current_panel_type())) {
+    case main_menu::exit_confirmed:
         exit_confirmed = true;
         close();
+        break;
+    case main_menu::language_changed:
+        panel_key_.set_caption(get_properties()->translate(L"Panel"));
+        menu_key_.set_caption(get_properties()->translate(L"Menu"));
+        break;
+    case main_menu::handled:
+        break;
     }
 }

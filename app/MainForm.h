@@ -2,8 +2,11 @@
 
 #include "Document.h"
 #include "PanelActions.h"
-#include "PanelFilterNone.h"
 #include "PanelResult.h"
+#include "panels/PanelFilterBoxes.h"
+#include "panels/PanelFilterNone.h"
+#include "panels/PanelFilterSmartphone.h"
+#include "panels/PanelFilterT.h"
 #include "skinner/forms/Form.h"
 #include "skinner/menus/ControlMenuMain.h"
 #include "skinner/menus/MenuMainButton.h"
@@ -62,13 +65,18 @@ private:
     void open_actions(const ContactEntry& entry);
     // The entry the selected result lists.
     const ContactEntry& selected_entry();
+    // The panel the settings' "panel" value names; None for any other value.
+    PanelFilter& panel_named(const std::wstring& name);
+    std::wstring current_panel_type() const;
 
     skinner::ControlMenuMain menu_main_;
     skinner::MenuMainButton panel_key_;
     skinner::MenuMainSubMenu menu_key_;
     PanelResult result_;
-    // The free-text panel stands in for every kind until the others exist.
     PanelFilterNone filter_none_;
+    PanelFilterBoxes filter_boxes_;
+    PanelFilterSmartphone filter_smartphone_;
+    PanelFilterT filter_t_;
     PanelFilter* current_panel_ = nullptr;
     PanelActions actions_;
 };

@@ -15,3 +15,5 @@ void PanelResult::set_rect(const skinner::Point& position, const skinner::Point&
 }
 
 void PanelResult::show_tools(bool show) { tools_.set_visible(show); }
+
+int PanelResult::row_count() const { return static_cast<int>(Document::instance()->results.size()); }
