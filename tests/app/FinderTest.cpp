@@ -96,6 +96,38 @@ protected:
         CloseHandle(process);
     }
 
+    // A form of the finder over its main form, shown.
+    static BOOL CALLBACK find_owned_form(HWND window, LPARAM param) {
+        auto* search = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t kind[64] = {};
+        GetClassNameW(window, kind, 64);
+        if (owner != search->first || std::wstring(kind) != L"SkinnerClass_Telvaro" || !GetWindow(window, GW_OWNER) ||
+            !IsWindowVisible(window))
+            return TRUE;
+        search->second = window;
+        return FALSE;
+    }
+
+    bool wait_for_owned_form() {
+        const DWORD start = GetTickCount();
+        do {
+            std::pair<DWORD, HWND> search{finder_->id(), nullptr};
+            EnumWindows(&find_owned_form, reinterpret_cast<LPARAM>(&search));
+            if (search.second) return true;
+            ChildProcess::serve_messages(20);
+        } while (GetTickCount() - start < 15000);
+        return false;
+    }
+
+    // "Exit", the menu's last entry, and "Yes" to its question.
+    void exit_through_menu() {
+        ASSERT_EQ(tool(L"press right-soft up enter"), 0u);
+        ASSERT_TRUE(wait_for_owned_form()) << "Exit asks first";
+        ASSERT_EQ(tool(L"press left-soft"), 0u);
+    }
+
     static bool journal_has(const std::wstring& line) {
         const std::vector<std::wstring> lines = SimulatedDevice::wait_for_journal(1);
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -155,8 +187,8 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
     EXPECT_EQ(wait_for_results(L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]tonia Weber\n"),
               L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]tonia Weber\n");
 
-    // The menu's Exit is the way out; the process ends with 0.
-    ASSERT_EQ(tool(L"press right-soft"), 0u);
+    // The menu's Exit is the way out once confirmed; the process ends with 0.
+    exit_through_menu();
     EXPECT_EQ(finder_->wait(15000), 0u);
 }
 
@@ -203,7 +235,7 @@ TEST_P(LoggingFinder, TalkDialsTheTypedNumberAndOnlyTheFinderKeysAreLogged) {
     EXPECT_TRUE(journal_has(L"call 0123"));
     close_call_program();
 
-    ASSERT_EQ(tool(L"press right-soft"), 0u);
+    exit_through_menu();
     EXPECT_EQ(finder_->wait(15000), 0u);
     const std::wstring log = log_file_text(log_path);
     EXPECT_NE(log.find(L" OnKeyboardEvent 114 true\n"), std::wstring::npos) << log;
