@@ -227,7 +227,8 @@ TEST_P(LoggingFinder, TalkDialsTheTypedNumberAndOnlyTheFinderKeysAreLogged) {
     EXPECT_EQ(wait_for_results(L"text: B\nstatus line\n  Anna [B]erg\n  Anna [B]erg\n  [B]en Miller\n"),
               L"text: B\nstatus line\n  Anna [B]erg\n  Anna [B]erg\n  [B]en Miller\n");
     ASSERT_EQ(tool(L"press left"), 0u);
-    ASSERT_EQ(tool(L"press text:0123"), 0u);
+    // The phone's digit keys: the Smartphone's keypad panel takes digits as keys, not as typed text.
+    ASSERT_EQ(tool(L"press 0 1 2 3"), 0u);
     EXPECT_EQ(wait_for_results(L"text: 0123\nstatus line\n"), L"text: 0123\nstatus line\n");
 
     // No row, the search-text line selected: Talk dials the typed number.
