@@ -1,6 +1,6 @@
 // The device tool: changes the simulated device's contacts store, SIM card
 // and call log from outside the program, as other programs and the network
-// would, and reads its journal. The device is the one TELVARO_DEVICE names.
+// would, reads its journal and presses the phone's keys on the running finder. The device is the one TELVARO_DEVICE names.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "device/Phone.h"
 #include "device/SimCard.h"
 #include "device/SimManager.h"
+#include "FinderKeys.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ const char usage[] =
     "  call clear\n"
     "  phone absent|present\n"
     "  journal                            prints the device's journal\n"
+    "  finder wait SECONDS                waits for the running finder's window\n"
+    "  press KEY...                       presses the phone's keys on the running finder:\n"
+    "                                     0-9 * # left-soft right-soft talk end back\n"
+    "                                     left right up down enter, or text:WORD\n"
     "PROPERTY is one of FirstName LastName CompanyName MobileTelephoneNumber\n"
     "BusinessTelephoneNumber Business2TelephoneNumber HomeTelephoneNumber\n"
     "Home2TelephoneNumber RadioTelephoneNumber Email1Address Email2Address\n"
@@ -214,7 +219,14 @@ int wmain(int argc, wchar_t** argv) {
     else if (args[0] == L"sim") result = sim_command(args);
     else if (args[0] == L"call") result = call_command(args);
     else if (args[0] == L"phone") result = phone_command(args);
-    else if (args[0] == L"journal" && args.size() == 1) {
+    else if (args[0] == L"press" && args.size() > 1) {
+        result = finder_keys::press(std::vector<std::wstring>(args.begin() + 1, args.end()));
+        if (result == 1) fail(L"no finder is running");
+    } else if (args[0] == L"finder" && args.size() == 3 && args[1] == L"wait") {
+        int seconds = 0;
+        if (!number(args[2], seconds)) result = 2;
+        else result = finder_keys::wait_for_finder(seconds) ? 0 : fail(L"no finder appeared");
+    } else if (args[0] == L"journal" && args.size() == 1) {
         for (const std::wstring& line : device::read_journal()) std::printf("%s\n", utf8(line).c_str());
         result = 0;
     }

@@ -15,6 +15,7 @@
 #include "device/ContactsStore.h"
 #include "device/Phone.h"
 #include "device/SimCard.h"
+#include "os/Memory.h"
 #include "os/Path.h"
 #include "support/ProgramHost.h"
 
@@ -56,21 +57,6 @@ LARGE_INTEGER now() {
     return at;
 }
 
-// The bytes of every busy block of every heap of the process.
-std::size_t heap_in_use() {
-    HANDLE heaps[64];
-    DWORD count = GetProcessHeaps(64, heaps);
-    std::size_t used = 0;
-    for (DWORD i = 0; i < count && i < 64; ++i) {
-        HeapLock(heaps[i]);
-        PROCESS_HEAP_ENTRY entry{};
-        while (HeapWalk(heaps[i], &entry))
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
-        HeapUnlock(heaps[i]);
-    }
-    return used;
-}
-
 // A Document made on a full device against one made on an empty one (the
 // skins, settings and layouts that start-up also loads), in the same run as
 // the bare pass over the names the full one lists. The iteration time is
@@ -94,7 +80,7 @@ void StartUpRead(benchmark::State& state) {
         start = now();
         auto document = std::make_unique<Document>();
         const double read = seconds_since(start) - empty_time;
-        const std::size_t heap_full = heap_in_use();
+        const std::size_t heap_full = os::heap_in_use();
 
         start = now();
         std::size_t blanks = 0;
@@ -111,7 +97,7 @@ void StartUpRead(benchmark::State& state) {
         state.counters["entries"] = static_cast<double>(entries);
         // What the Document held: the device keeps what it read of its files.
         document.reset();
-        heap_per_contact = (heap_full - heap_in_use()) / entries;
+        heap_per_contact = (heap_full - os::heap_in_use()) / entries;
     }
     SetEnvironmentVariableW(device::folder_variable, full_device.c_str());
     const double n = static_cast<double>(state.iterations());

@@ -163,6 +163,10 @@ const Look& ControlGrid::get_style(bool selected, bool highlighted) const {
     return highlighted ? item_highlight_ : item_normal_;
 }
 
+void ControlGrid::set_item_font(const Font& font) {
+    for (Look* look : {&item_normal_, &item_selection_, &item_highlight_, &item_selection_highlight_}) look->font = font;
+}
+
 const Look& ControlGrid::get_item_style(bool selected, bool highlighted, int, int) {
     return get_style(selected, highlighted);
 }

@@ -98,6 +98,9 @@ public:
 
     using Control::get_style;
     const Look& get_style(bool selected, bool highlighted) const;
+    // The font of every item look (the header keeps its own), for lists
+    // whose text follows the user's font choice.
+    virtual void set_item_font(const Font& font);
     // A layout at the current rectangle and a repaint, after a count changed.
     void refresh();
     int get_top_row() const;

@@ -50,6 +50,12 @@ void ControlGridFilter::load_properties() {
     read_properties();
 }
 
+void ControlGridFilter::set_item_font(const Font& font) {
+    ControlGrid::set_item_font(font);
+    item_filtered_.font = font;
+    item_selection_filtered_.font = font;
+}
+
 void ControlGridFilter::set_filter(Filter* filter) {
     if (filter == filter_) return;
     filter_ = filter;

@@ -32,6 +32,8 @@ public:
     // the top row when there are rows, and UP and DOWN move the view a page.
     bool on_key_down(int key) override;
     void load_properties() override;
+    // The matched looks too.
+    void set_item_font(const Font& font) override;
     void paint_cell(int column, int row, Canvas& canvas, const Point& position, const Point& size, bool selected,
                     bool highlighted) override;
     int get_row_count() override { return filter_ ? filter_->get_count() : 0; }

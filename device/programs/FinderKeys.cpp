@@ -1,0 +1,116 @@
+#include "FinderKeys.h"
+
+#include <windows.h>
+
+namespace finder_keys {
+
+namespace {
+
+// The class of the finder's forms; the main form is the one without an owner.
+const wchar_t finder_class[] = L"SkinnerClass_Telvaro";
+
+BOOL CALLBACK find_main(HWND window, LPARAM found) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (lstrcmpW(name, finder_class) != 0 || GetWindow(window, GW_OWNER) || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+HWND find_finder() {
+    HWND found = nullptr;
+    EnumWindows(find_main, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Where the keypad's keys go: the focus of the finder's thread, else its
+// active window, else the main form.
+HWND key_target(HWND finder) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(finder, nullptr), &info)) {
+        if (info.hwndFocus) return info.hwndFocus;
+        if (info.hwndActive) return info.hwndActive;
+    }
+    return finder;
+}
+
+LPARAM key_lparam(UINT virtual_key, bool down) {
+    const UINT scan = MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC);
+    LPARAM lparam = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
+    if (!down) lparam |= (1u << 30) | (1u << 31);
+    return lparam;
+}
+
+// A key of the keypad: its key press, the character it types (0 for none,
+// which the message loop's translation then gives), its release.
+void post_key(HWND finder, UINT virtual_key, wchar_t character) {
+    HWND target = key_target(finder);
+    PostMessageW(target, WM_KEYDOWN, virtual_key, key_lparam(virtual_key, true));
+    if (character) PostMessageW(target, WM_CHAR, character, key_lparam(virtual_key, true));
+    PostMessageW(target, WM_KEYUP, virtual_key, key_lparam(virtual_key, false));
+}
+
+// A hardware key through the system's input, as the phone's Talk and End
+// keys reach every low-level hook.
+void send_hardware_key(UINT virtual_key) {
+    INPUT input[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        input[i].type = INPUT_KEYBOARD;
+        input[i].ki.wVk = static_cast<WORD>(virtual_key);
+        input[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+struct Key {
+    const wchar_t* name;
+    UINT virtual_key;
+    // Typed by the key when the loop's translation does not give it.
+    wchar_t character;
+};
+
+// The phone's star and pound keys are F8 and F9, typing "*" and "#".
+const Key keys[] = {
+    {L"*", VK_F8, L'*'},          {L"#", VK_F9, L'#'},        {L"left-soft", VK_F1, 0},
+    {L"right-soft", VK_F2, 0},    {L"back", VK_ESCAPE, 0},    {L"left", VK_LEFT, 0},
+    {L"right", VK_RIGHT, 0},      {L"up", VK_UP, 0},          {L"down", VK_DOWN, 0},
+    {L"enter", VK_RETURN, 0},
+};
+
+}
+
+void* wait_for_finder(double seconds) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    for (;;) {
+        if (HWND finder = find_finder()) return finder;
+        if (GetTickCount64() >= end) return nullptr;
+        // Windows of other processes give no event to wait for.
+        Sleep(50);
+    }
+}
+
+int press(const std::vector<std::wstring>& names) {
+    HWND finder = find_finder();
+    if (!finder) return 1;
+    for (const std::wstring& name : names) {
+        if (name.size() == 1 && name[0] >= L'0' && name[0] <= L'9') {
+            post_key(finder, name[0], 0);
+        } else if (name == L"talk" || name == L"end") {
+            send_hardware_key(name == L"talk" ? VK_F3 : VK_F4);
+        } else if (name.rfind(L"text:", 0) == 0) {
+            HWND target = key_target(finder);
+            for (wchar_t c : name.substr(5)) PostMessageW(target, WM_CHAR, c, 1);
+        } else {
+            const Key* found = nullptr;
+            for (const Key& key : keys)
+                if (name == key.name) found = &key;
+            if (!found) return 2;
+            post_key(finder, found->virtual_key, found->character);
+        }
+    }
+    return 0;
+}
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The phone's keys pressed on the running finder, as its keypad delivers
+// them, from another process.
+namespace finder_keys {
+
+// The finder's main window, waited for up to the seconds given; null when
+// none appeared.
+void* wait_for_finder(double seconds);
+
+// Presses and releases each named key in turn: "0" to "9", "*", "#",
+// "left-soft", "right-soft", "talk", "end", "back", "left", "right", "up",
+// "down", "enter" (the joystick pressed), or text: "text:WORD" types WORD.
+// Talk and End come as hardware keys, through the finder's keyboard hook
+// whatever is in front; the others go to the finder's focused window. 0 when
+// all were delivered, 1 without a finder, 2 for a key it does not know.
+int press(const std::vector<std::wstring>& keys);
+
+}

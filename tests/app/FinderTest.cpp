@@ -1,0 +1,273 @@
+// The real finder driven only from outside, as a person at the phone would:
+// keys pressed through the device tool, the device changed by it, a second
+// start handing its command line over, and what the list shows read back
+// from the view the finder writes on request.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "KeyboardHookSkinner.h"
+#include "device/Journal.h"
+#include "device/Phone.h"
+#include "device/Profile.h"
+#include "os/Path.h"
+#include "support/ChildProcess.h"
+#include "support/LogFile.h"
+#include "support/Registry.h"
+#include "support/SimulatedDevice.h"
+
+namespace {
+
+const wchar_t finder_program[] = L"..\\app\\Telvaro.exe";
+
+DWORD tool(const std::wstring& arguments) {
+    ChildProcess tool(L"..\\tools\\telvaro-device.exe", arguments);
+    return tool.wait();
+}
+
+std::wstring read_text(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::wstring();
+    std::wstring text(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
+    DWORD read = 0;
+    ReadFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
+    CloseHandle(file);
+    return text;
+}
+
+class Finder : public ::testing::TestWithParam<device::Profile> {
+protected:
+    void SetUp() override {
+        device_.install_stand_ins();
+        // Object ids 1 to 3, in this order.
+        ASSERT_EQ(tool(L"contact add FirstName=Anna LastName=Berg MobileTelephoneNumber=+491701234567"), 0u);
+        ASSERT_EQ(tool(L"contact add FirstName=Anton LastName=Weber MobileTelephoneNumber=+491709876543 "
+                       L"HomeTelephoneNumber=+49301234567"),
+                  0u);
+        ASSERT_EQ(tool(L"contact add FirstName=Ben LastName=Miller MobileTelephoneNumber=+15550100"), 0u);
+        ASSERT_EQ(tool(L"sim set 1 +491605551234 Mum"), 0u);
+        ASSERT_EQ(tool(L"call add \"2026-12-18 09:15:00\" incoming +491701234567 \"Anna Berg\""), 0u);
+        results_path_ = device_.path() + L"\\results.txt";
+    }
+
+    void TearDown() override { close_call_program(); }
+
+    void start_finder() {
+        finder_ = std::make_unique<ChildProcess>(finder_program);
+        ASSERT_TRUE(finder_->started());
+        ASSERT_EQ(tool(L"finder wait 30"), 0u) << "the finder's window shows";
+    }
+
+    // What the list shows, written by the running finder for a second start.
+    std::wstring results() {
+        DeleteFileW(results_path_.c_str());
+        ChildProcess second(finder_program, L"/results " + results_path_);
+        EXPECT_EQ(second.wait(), 0u) << "the second start ends once it has handed over";
+        return read_text(results_path_);
+    }
+
+    // Keys arrive as posted messages after the request: asks again until the
+    // view is the expected one or the time is up.
+    std::wstring wait_for_results(const std::wstring& expected) {
+        std::wstring shown;
+        const DWORD start = GetTickCount();
+        do {
+            shown = results();
+            if (shown == expected) break;
+        } while (GetTickCount() - start < 15000);
+        return shown;
+    }
+
+    static void close_call_program() {
+        HWND program = FindWindowW(device::call_program_class().c_str(), nullptr);
+        if (!program) return;
+        DWORD id = 0;
+        GetWindowThreadProcessId(program, &id);
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+        PostMessageW(program, WM_CLOSE, 0, 0);
+        if (!process) return;
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
+
+    // A form of the finder over its main form, shown.
+    static BOOL CALLBACK find_owned_form(HWND window, LPARAM param) {
+        auto* search = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t kind[64] = {};
+        GetClassNameW(window, kind, 64);
+        if (owner != search->first || std::wstring(kind) != L"SkinnerClass_Telvaro" || !GetWindow(window, GW_OWNER) ||
+            !IsWindowVisible(window))
+            return TRUE;
+        search->second = window;
+        return FALSE;
+    }
+
+    bool wait_for_owned_form() {
+        const DWORD start = GetTickCount();
+        do {
+            std::pair<DWORD, HWND> search{finder_->id(), nullptr};
+            EnumWindows(&find_owned_form, reinterpret_cast<LPARAM>(&search));
+            if (search.second) return true;
+            ChildProcess::serve_messages(20);
+        } while (GetTickCount() - start < 15000);
+        return false;
+    }
+
+    // "Exit", the menu's last entry, and "Yes" to its question.
+    void exit_through_menu() {
+        ASSERT_EQ(tool(L"press right-soft up enter"), 0u);
+        ASSERT_TRUE(wait_for_owned_form()) << "Exit asks first";
+        ASSERT_EQ(tool(L"press left-soft"), 0u);
+    }
+
+    static bool journal_has(const std::wstring& line) {
+        const std::vector<std::wstring> lines = SimulatedDevice::wait_for_journal(1);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    SimulatedDevice device_{GetParam()};
+    std::wstring results_path_;
+    std::unique_ptr<ChildProcess> finder_;
+};
+
+TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
+    start_finder();
+    EXPECT_EQ(wait_for_results(L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n"),
+              L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n")
+        << "the call first, then the contacts and the SIM entry by name";
+
+    ASSERT_EQ(tool(L"press text:an"), 0u);
+    EXPECT_EQ(wait_for_results(L"text: AN\nstatus line\n  [An]na Berg\n  [An]na Berg\n  [An]ton Weber\n"),
+              L"text: AN\nstatus line\n  [An]na Berg\n  [An]na Berg\n  [An]ton Weber\n");
+
+    // Down from the search-text line onto the rows.
+    ASSERT_EQ(tool(L"press down down down"), 0u);
+    EXPECT_EQ(wait_for_results(L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n"),
+              L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n");
+
+    // Two numbers: Talk opens the actions instead of dialling; Left closes them.
+    ASSERT_EQ(tool(L"press talk"), 0u);
+    EXPECT_EQ(wait_for_results(L"text: AN\nactions: Anton Weber\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n"),
+              L"text: AN\nactions: Anton Weber\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n");
+    ASSERT_EQ(tool(L"press left"), 0u);
+    EXPECT_EQ(wait_for_results(L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n"),
+              L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n");
+
+    // One number: Talk dials it at once.
+    ASSERT_EQ(tool(L"press up"), 0u);
+    EXPECT_EQ(wait_for_results(L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]ton Weber\n"),
+              L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]ton Weber\n");
+    ASSERT_EQ(tool(L"press talk"), 0u);
+    EXPECT_TRUE(journal_has(L"call +491701234567"));
+
+    // The phone application comes to the front; a second start without
+    // arguments brings the running finder back.
+    const DWORD start = GetTickCount();
+    while (GetForegroundWindow() != FindWindowW(device::call_program_class().c_str(), nullptr) &&
+           GetTickCount() - start < 10000)
+        ChildProcess::serve_messages(20);
+    ASSERT_EQ(GetForegroundWindow(), FindWindowW(device::call_program_class().c_str(), nullptr));
+    ChildProcess second(finder_program);
+    EXPECT_EQ(second.wait(), 0u);
+    DWORD front = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &front);
+    EXPECT_EQ(front, finder_->id());
+    close_call_program();
+
+    // The list follows a change in the contacts store.
+    ASSERT_EQ(tool(L"contact change 2 FirstName=Antonia"), 0u);
+    EXPECT_EQ(wait_for_results(L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]tonia Weber\n"),
+              L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]tonia Weber\n");
+
+    // The menu's Exit is the way out once confirmed; the process ends with 0.
+    exit_through_menu();
+    EXPECT_EQ(finder_->wait(15000), 0u);
+}
+
+// A hardware key of the PC keyboard, through the system's input.
+void type_hardware_key(WORD virtual_key) {
+    INPUT input[2] = {};
+    for (INPUT& key : input) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = virtual_key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// The finder's log is its path with ".txt" behind it.
+class LoggingFinder : public Finder {
+protected:
+    void SetUp() override {
+        Finder::SetUp();
+        DeleteFileW(log_path.c_str());
+        test_registry::set_log(1);
+    }
+    void TearDown() override {
+        test_registry::set_log(0);
+        Finder::TearDown();
+    }
+    const std::wstring log_path = os::path_directory(os::get_module_file_name()) + L"..\\app\\Telvaro.exe.txt";
+};
+
+TEST_P(LoggingFinder, TalkDialsTheTypedNumberAndOnlyTheFinderKeysAreLogged) {
+    start_finder();
+    ASSERT_EQ(wait_for_results(L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n"),
+              L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n");
+    // A key typed on the keyboard reaches the finder in front, unlogged.
+    type_hardware_key('B');
+    EXPECT_EQ(wait_for_results(L"text: B\nstatus line\n  Anna [B]erg\n  Anna [B]erg\n  [B]en Miller\n"),
+              L"text: B\nstatus line\n  Anna [B]erg\n  Anna [B]erg\n  [B]en Miller\n");
+    ASSERT_EQ(tool(L"press left"), 0u);
+    // The phone's digit keys: the Smartphone's keypad panel takes digits as keys, not as typed text.
+    ASSERT_EQ(tool(L"press 0 1 2 3"), 0u);
+    EXPECT_EQ(wait_for_results(L"text: 0123\nstatus line\n"), L"text: 0123\nstatus line\n");
+
+    // No row, the search-text line selected: Talk dials the typed number.
+    ASSERT_EQ(tool(L"press talk"), 0u);
+    EXPECT_TRUE(journal_has(L"call 0123"));
+    close_call_program();
+
+    exit_through_menu();
+    EXPECT_EQ(finder_->wait(15000), 0u);
+    const std::wstring log = log_file_text(log_path);
+    EXPECT_NE(log.find(L" OnKeyboardEvent 114 true\n"), std::wstring::npos) << log;
+    EXPECT_NE(log.find(L"Our form\n"), std::wstring::npos);
+    EXPECT_EQ(log.find(L" OnKeyboardEvent 66 "), std::wstring::npos) << "other keys stay out of the log";
+}
+
+const auto device_kinds = ::testing::Values(device::Profile::smartphone(), device::Profile::pocket_pc(5));
+const auto kind_name = [](const auto& info) { return info.index == 0 ? "Smartphone" : "PocketPC"; };
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, Finder, device_kinds, kind_name);
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, LoggingFinder, device_kinds, kind_name);
+
+// The phone application keeps its Talk key: told by its file name alone.
+TEST(TalkHook, KnowsThePhoneApplicationByItsFileName) {
+    const struct {
+        const wchar_t* path;
+        bool phone;
+    } cases[] = {
+        {L"\\Windows\\cprog.exe", true},
+        {L"C:\\WINDOWS\\CPROG.EXE", true},
+        {L"Z:/device/Windows/Cprog.Exe", true},
+        {L"cprog.exe", true},
+        {L"\\Windows\\cprog.exe.bak", false},
+        {L"\\Windows\\notcprog.exe", false},
+        {L"\\cprog.exe\\other.exe", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(KeyboardHookSkinner::is_phone_application(c.path), c.phone);
+    }
+}
+
+}
