@@ -260,9 +260,10 @@ TEST_F(MenuTest, ALanguageChosenFromTheMenuIsUsedAndKept) {
     PlantedFiles planted;
     planted.write(L"%app_path%/ActionsMenuTest.lng", "Panel Tasten\nMenu Menue\nExit Beenden\n");
     ASSERT_GT(find_languages().size(), 1u);
-    const VBCollection* languages = child(open(L"None"), L"MenuLanguage");
+    const VBCollection menu = open(L"None");
+    const VBCollection* languages = child(menu, L"MenuLanguage");
     ASSERT_NE(languages, nullptr);
-    ASSERT_NE(child(*languages, L"Language_ActionsMenuTest"), nullptr);
+    ASSERT_NE(child(*languages, L"Language_ActionsMenuTest"), nullptr) << testing::PrintToString(find_languages());
     EXPECT_EQ(command(L"Language_ActionsMenuTest"), main_menu::language_changed);
     EXPECT_EQ(document.settings.main_skin.translate(L"Panel"), L"Tasten");
     EXPECT_EQ(document.settings.dialogs_skin.translate(L"Exit"), L"Beenden");
