@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,76 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
     EXPECT_EQ(finder_->wait(15000), 0u);
 }
 
+TEST_P(Finder, RunsTheSMSAndMailActionsOfAnEntry) {
+    ASSERT_EQ(tool(L"contact add FirstName=Carla LastName=Diaz MobileTelephoneNumber=+4917055501 "
+                   L"Email1Address=carla@example.org"),
+              0u);
+    start_finder();
+    ASSERT_EQ(tool(L"press text:ca down"), 0u);
+    ASSERT_EQ(wait_for_results(L"text: CA\n> [Ca]rla Diaz\n"), L"text: CA\n> [Ca]rla Diaz\n");
+
+    // Its actions: the number, the SMS to it, the e-mail; Enter runs the selected one and closes them.
+    const std::wstring actions = L"text: CA\nactions: Carla Diaz\n> [Ca]rla Diaz\n";
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    ASSERT_EQ(wait_for_results(actions), actions);
+    ASSERT_EQ(tool(L"press down enter"), 0u);
+    EXPECT_EQ(SimulatedDevice::wait_for_journal(1),
+              (std::vector<std::wstring>{L"start \\Windows\\Tmail.exe -service \"SMS\" -to \"+4917055501\""}));
+    EXPECT_EQ(wait_for_results(L"text: CA\n> [Ca]rla Diaz\n"), L"text: CA\n> [Ca]rla Diaz\n");
+
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    ASSERT_EQ(wait_for_results(actions), actions);
+    ASSERT_EQ(tool(L"press down down enter"), 0u);
+    const std::vector<std::wstring> lines = SimulatedDevice::wait_for_journal(2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], L"start \\Windows\\Tmail.exe \"mailto:carla@example.org\"");
+
+    exit_through_menu();
+    EXPECT_EQ(finder_->wait(15000), 0u);
+}
+
+// The finder keeps its settings beside its program: kept and put back around the test.
+class SettingsFinder : public Finder {
+protected:
+    void SetUp() override {
+        Finder::SetUp();
+        std::error_code error;
+        had_settings_ = std::filesystem::copy_file(settings_, kept_, std::filesystem::copy_options::overwrite_existing,
+                                                   error);
+    }
+    void TearDown() override {
+        Finder::TearDown();
+        finder_.reset();  // a finder still running would write them again
+        std::error_code error;
+        if (had_settings_)
+            std::filesystem::rename(kept_, settings_, error);
+        else
+            std::filesystem::remove(settings_, error);
+    }
+    const std::filesystem::path settings_ = os::path_directory(os::get_module_file_name()) + L"..\\app\\settings.ini";
+    const std::filesystem::path kept_ = settings_.wstring() + L".kept";
+    bool had_settings_ = false;
+};
+
+TEST_P(SettingsFinder, SortOrderFromTheMenuSurvivesARestart) {
+    start_finder();
+    const std::wstring first_last = L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+    ASSERT_EQ(wait_for_results(first_last), first_last);
+
+    // The menu's third entry, the sort order, and its second choice.
+    ASSERT_EQ(tool(L"press right-soft down down down right down enter"), 0u);
+    // The call keeps the name the log gave it, first; the contacts go by last name.
+    const std::wstring last_first = L"text: \nstatus line\n  Anna Berg\n  Berg Anna\n  Miller Ben\n  Mum\n  Weber Anton\n";
+    EXPECT_EQ(wait_for_results(last_first), last_first);
+
+    exit_through_menu();
+    ASSERT_EQ(finder_->wait(15000), 0u);
+    start_finder();
+    EXPECT_EQ(wait_for_results(last_first), last_first) << "read back from the settings at the new start";
+    exit_through_menu();
+    EXPECT_EQ(finder_->wait(15000), 0u);
+}
+
 // A hardware key of the PC keyboard, through the system's input.
 void type_hardware_key(WORD virtual_key) {
     INPUT input[2] = {};
@@ -248,6 +319,7 @@ const auto device_kinds = ::testing::Values(device::Profile::smartphone(), devic
 const auto kind_name = [](const auto& info) { return info.index == 0 ? "Smartphone" : "PocketPC"; };
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, Finder, device_kinds, kind_name);
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, LoggingFinder, device_kinds, kind_name);
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, SettingsFinder, device_kinds, kind_name);
 
 // The phone application keeps its Talk key: told by its file name alone.
 TEST(TalkHook, KnowsThePhoneApplicationByItsFileName) {
