@@ -246,13 +246,15 @@ protected:
 
 TEST_P(SettingsFinder, SortOrderFromTheMenuSurvivesARestart) {
     start_finder();
-    const std::wstring first_last = L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+    const std::wstring first_last =
+        L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
     ASSERT_EQ(wait_for_results(first_last), first_last);
 
     // The menu's third entry, the sort order, and its second choice.
     ASSERT_EQ(tool(L"press right-soft down down down right down enter"), 0u);
     // The call keeps the name the log gave it, first; the contacts go by last name.
-    const std::wstring last_first = L"text: \nstatus line\n  Anna Berg\n  Berg Anna\n  Miller Ben\n  Mum\n  Weber Anton\n";
+    const std::wstring last_first =
+        L"text: \nstatus line\n  Anna Berg\n  Berg Anna\n  Miller Ben\n  Mum\n  Weber Anton\n";
     EXPECT_EQ(wait_for_results(last_first), last_first);
 
     exit_through_menu();
