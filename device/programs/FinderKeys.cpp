@@ -79,6 +79,23 @@ const Key keys[] = {
     {L"enter", VK_RETURN, 0},
 };
 
+// The key of a name other than Talk, End and text: its virtual key and the
+// character it types; false when there is none.
+bool find_key(const std::wstring& name, UINT& virtual_key, wchar_t& character) {
+    if (name.size() == 1 && name[0] >= L'0' && name[0] <= L'9') {
+        virtual_key = name[0];
+        character = 0;
+        return true;
+    }
+    for (const Key& key : keys) {
+        if (name != key.name) continue;
+        virtual_key = key.virtual_key;
+        character = key.character;
+        return true;
+    }
+    return false;
+}
+
 }
 
 void* wait_for_finder(double seconds) {
@@ -95,19 +112,24 @@ int press(const std::vector<std::wstring>& names) {
     HWND finder = find_finder();
     if (!finder) return 1;
     for (const std::wstring& name : names) {
-        if (name.size() == 1 && name[0] >= L'0' && name[0] <= L'9') {
-            post_key(finder, name[0], 0);
-        } else if (name == L"talk" || name == L"end") {
+        UINT virtual_key = 0;
+        wchar_t character = 0;
+        if (name == L"talk" || name == L"end") {
             send_hardware_key(name == L"talk" ? VK_F3 : VK_F4);
         } else if (name.rfind(L"text:", 0) == 0) {
             HWND target = key_target(finder);
             for (wchar_t c : name.substr(5)) PostMessageW(target, WM_CHAR, c, 1);
+        } else if (name.rfind(L"down:", 0) == 0 && find_key(name.substr(5), virtual_key, character)) {
+            // A key held: its release comes with "up:".
+            HWND target = key_target(finder);
+            PostMessageW(target, WM_KEYDOWN, virtual_key, key_lparam(virtual_key, true));
+            if (character) PostMessageW(target, WM_CHAR, character, key_lparam(virtual_key, true));
+        } else if (name.rfind(L"up:", 0) == 0 && find_key(name.substr(3), virtual_key, character)) {
+            PostMessageW(key_target(finder), WM_KEYUP, virtual_key, key_lparam(virtual_key, false));
+        } else if (find_key(name, virtual_key, character)) {
+            post_key(finder, virtual_key, character);
         } else {
-            const Key* found = nullptr;
-            for (const Key& key : keys)
-                if (name == key.name) found = &key;
-            if (!found) return 2;
-            post_key(finder, found->virtual_key, found->character);
+            return 2;
         }
     }
     return 0;

@@ -265,6 +265,55 @@ TEST_P(SettingsFinder, SortOrderFromTheMenuSurvivesARestart) {
     EXPECT_EQ(finder_->wait(15000), 0u);
 }
 
+// Every search panel in the order the Panel soft key steps through them,
+// from the Smartphone keypad; only a Pocket PC has the "None" panel.
+TEST_P(Finder, SearchesOnEveryPanelSwitchedFromTheMenu) {
+    const std::wstring everyone =
+        L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+    const bool smartphone = GetParam().platform_type == device::smartphone_platform;
+    start_finder();
+    ASSERT_EQ(wait_for_results(everyone), everyone);
+    const auto expect_shown = [this](const std::wstring& expected) {
+        EXPECT_EQ(wait_for_results(expected), expected);
+    };
+
+    // The Smartphone keypad: a short press gives the key's letters, one held
+    // past its time its long text.
+    ASSERT_EQ(tool(L"press 2 6"), 0u);
+    expect_shown(L"text: 26\nstatus line\n  [An]na Berg\n  [An]na Berg\n  [An]ton Weber\n");
+    ASSERT_EQ(tool(L"press down:left"), 0u);
+    expect_shown(everyone);
+    ASSERT_EQ(tool(L"press up:left down:0"), 0u);
+    expect_shown(L"text: +\nstatus line\n");
+    ASSERT_EQ(tool(L"press up:0"), 0u);
+
+    // The T keypad keeps the focus for its joystick: no status line.
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(L"text: \n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n");
+    ASSERT_EQ(tool(L"press 2 3"), 0u);
+    expect_shown(L"text: 23\n  Anna [Be]rg\n  Anna [Be]rg\n  [Be]n Miller\n");
+
+    // The letter boxes list every name once, the text's range among them,
+    // and take only letters a name goes on with.
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(L"text: \n  []Anna Berg\n  []Anton Weber\n  []Ben Miller\n  []Mum\n");
+    ASSERT_EQ(tool(L"press text:antx"), 0u);
+    expect_shown(L"text: ANT\n  Anna Berg\n  [Ant]on Weber\n  Ben Miller\n  Mum\n");
+
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    if (!smartphone) {
+        expect_shown(everyone);
+        ASSERT_EQ(tool(L"press text:ben"), 0u);
+        expect_shown(L"text: BEN\nstatus line\n  [Ben] Miller\n");
+        ASSERT_EQ(tool(L"press left-soft"), 0u);
+    }
+
+    // Round to the keypad again.
+    expect_shown(everyone);
+    ASSERT_EQ(tool(L"press 2 6"), 0u);
+    expect_shown(L"text: 26\nstatus line\n  [An]na Berg\n  [An]na Berg\n  [An]ton Weber\n");
+}
+
 // A hardware key of the PC keyboard, through the system's input.
 void type_hardware_key(WORD virtual_key) {
     INPUT input[2] = {};
