@@ -19,6 +19,7 @@
 #include "os/Path.h"
 #include "support/ChildProcess.h"
 #include "support/LogFile.h"
+#include "support/ProgramHost.h"
 #include "support/Registry.h"
 #include "support/SimulatedDevice.h"
 
@@ -57,7 +58,7 @@ protected:
         results_path_ = device_.path() + L"\\results.txt";
     }
 
-    void TearDown() override { close_call_program(); }
+    void TearDown() override { ProgramHost::close_call_program(); }
 
     void start_finder() {
         finder_ = std::make_unique<ChildProcess>(finder_program);
@@ -83,18 +84,6 @@ protected:
             if (shown == expected) break;
         } while (GetTickCount() - start < 15000);
         return shown;
-    }
-
-    static void close_call_program() {
-        HWND program = FindWindowW(device::call_program_class().c_str(), nullptr);
-        if (!program) return;
-        DWORD id = 0;
-        GetWindowThreadProcessId(program, &id);
-        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
-        PostMessageW(program, WM_CLOSE, 0, 0);
-        if (!process) return;
-        WaitForSingleObject(process, 10000);
-        CloseHandle(process);
     }
 
     // A form of the finder over its main form, shown.
@@ -181,7 +170,7 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
     DWORD front = 0;
     GetWindowThreadProcessId(GetForegroundWindow(), &front);
     EXPECT_EQ(front, finder_->id());
-    close_call_program();
+    ProgramHost::close_call_program();
 
     // The list follows a change in the contacts store.
     ASSERT_EQ(tool(L"contact change 2 FirstName=Antonia"), 0u);
@@ -356,7 +345,7 @@ TEST_P(LoggingFinder, TalkDialsTheTypedNumberAndOnlyTheFinderKeysAreLogged) {
     // No row, the search-text line selected: Talk dials the typed number.
     ASSERT_EQ(tool(L"press talk"), 0u);
     EXPECT_TRUE(journal_has(L"call 0123"));
-    close_call_program();
+    ProgramHost::close_call_program();
 
     exit_through_menu();
     EXPECT_EQ(finder_->wait(15000), 0u);
