@@ -1,0 +1,156 @@
+// The real finder driven only from outside, as a person at the phone would:
+// keys pressed through the device tool, the device changed by it, a second
+// start handing its command line over, and what the list shows read back
+// from the view the finder writes on request.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "device/Journal.h"
+#include "device/Phone.h"
+#include "device/Profile.h"
+#include "os/Path.h"
+#include "support/ChildProcess.h"
+#include "support/ProgramHost.h"
+#include "support/SimulatedDevice.h"
+
+namespace finder_test {
+
+inline const wchar_t finder_program[] = L"..\\app\\Telvaro.exe";
+
+inline DWORD tool(const std::wstring& arguments) {
+    ChildProcess tool(L"..\\tools\\telvaro-device.exe", arguments);
+    return tool.wait();
+}
+
+inline std::wstring read_text(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::wstring();
+    std::wstring text(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
+    DWORD read = 0;
+    ReadFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
+    CloseHandle(file);
+    return text;
+}
+
+class Finder : public ::testing::TestWithParam<device::Profile> {
+protected:
+    void SetUp() override {
+        device_.install_stand_ins();
+        // Object ids 1 to 3, in this order.
+        ASSERT_EQ(tool(L"contact add FirstName=Anna LastName=Berg MobileTelephoneNumber=+491701234567"), 0u);
+        ASSERT_EQ(tool(L"contact add FirstName=Anton LastName=Weber MobileTelephoneNumber=+491709876543 "
+                       L"HomeTelephoneNumber=+49301234567"),
+                  0u);
+        ASSERT_EQ(tool(L"contact add FirstName=Ben LastName=Miller MobileTelephoneNumber=+15550100"), 0u);
+        ASSERT_EQ(tool(L"sim set 1 +491605551234 Mum"), 0u);
+        ASSERT_EQ(tool(L"call add \"2026-12-18 09:15:00\" incoming +491701234567 \"Anna Berg\""), 0u);
+        results_path_ = device_.path() + L"\\results.txt";
+    }
+
+    void TearDown() override { ProgramHost::close_call_program(); }
+
+    void start_finder() {
+        finder_ = std::make_unique<ChildProcess>(finder_program);
+        ASSERT_TRUE(finder_->started());
+        ASSERT_EQ(tool(L"finder wait 30"), 0u) << "the finder's window shows";
+    }
+
+    // What the list shows, written by the running finder for a second start.
+    std::wstring results() {
+        DeleteFileW(results_path_.c_str());
+        ChildProcess second(finder_program, L"/results " + results_path_);
+        EXPECT_EQ(second.wait(), 0u) << "the second start ends once it has handed over";
+        return read_text(results_path_);
+    }
+
+    // Keys arrive as posted messages after the request: asks again until the
+    // view is the expected one or the time is up.
+    std::wstring wait_for_results(const std::wstring& expected) {
+        std::wstring shown;
+        const DWORD start = GetTickCount();
+        do {
+            shown = results();
+            if (shown == expected) break;
+        } while (GetTickCount() - start < 15000);
+        return shown;
+    }
+
+    // A form of the finder over its main form, shown.
+    static BOOL CALLBACK find_owned_form(HWND window, LPARAM param) {
+        auto* search = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t kind[64] = {};
+        GetClassNameW(window, kind, 64);
+        if (owner != search->first || std::wstring(kind) != L"SkinnerClass_Telvaro" || !GetWindow(window, GW_OWNER) ||
+            !IsWindowVisible(window))
+            return TRUE;
+        search->second = window;
+        return FALSE;
+    }
+
+    bool wait_for_owned_form() {
+        const DWORD start = GetTickCount();
+        do {
+            std::pair<DWORD, HWND> search{finder_->id(), nullptr};
+            EnumWindows(&find_owned_form, reinterpret_cast<LPARAM>(&search));
+            if (search.second) return true;
+            ChildProcess::serve_messages(20);
+        } while (GetTickCount() - start < 15000);
+        return false;
+    }
+
+    // "Exit", the menu's last entry, and "Yes" to its question.
+    void exit_through_menu() {
+        ASSERT_EQ(tool(L"press right-soft up enter"), 0u);
+        ASSERT_TRUE(wait_for_owned_form()) << "Exit asks first";
+        ASSERT_EQ(tool(L"press left-soft"), 0u);
+    }
+
+    static bool journal_has(const std::wstring& line) {
+        const std::vector<std::wstring> lines = SimulatedDevice::wait_for_journal(1);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    SimulatedDevice device_{GetParam()};
+    std::wstring results_path_;
+    std::unique_ptr<ChildProcess> finder_;
+};
+
+// The finder keeps its settings beside its program: kept and put back around the test.
+class SettingsFinder : public Finder {
+protected:
+    void SetUp() override {
+        Finder::SetUp();
+        std::error_code error;
+        had_settings_ = std::filesystem::copy_file(settings_, kept_, std::filesystem::copy_options::overwrite_existing,
+                                                   error);
+    }
+    void TearDown() override {
+        Finder::TearDown();
+        finder_.reset();  // a finder still running would write them again
+        std::error_code error;
+        if (had_settings_)
+            std::filesystem::rename(kept_, settings_, error);
+        else
+            std::filesystem::remove(settings_, error);
+    }
+    const std::filesystem::path settings_ = os::path_directory(os::get_module_file_name()) + L"..\\app\\settings.ini";
+    const std::filesystem::path kept_ = settings_.wstring() + L".kept";
+    bool had_settings_ = false;
+};
+
+inline const auto device_kinds = ::testing::Values(device::Profile::smartphone(), device::Profile::pocket_pc(5));
+inline const auto kind_name = [](const auto& info) { return info.index == 0 ? "Smartphone" : "PocketPC"; };
+
+}
