@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Keyboard.h"
 #include "device/Journal.h"
 #include "device/Phone.h"
 #include "device/Profile.h"
+#include "os/ComInit.h"
 #include "os/Path.h"
 #include "support/ChildProcess.h"
 #include "support/ProgramHost.h"
@@ -152,5 +154,31 @@ protected:
 
 inline const auto device_kinds = ::testing::Values(device::Profile::smartphone(), device::Profile::pocket_pc(5));
 inline const auto kind_name = [](const auto& info) { return info.index == 0 ? "Smartphone" : "PocketPC"; };
+
+}
+
+namespace finder_test {
+
+// The menu keys that choose a keyboard layout for the keypad panel shown
+// ("Smartphone" or "T"), as its top or bottom layout: the submenu, then the
+// layout's place among those the finder offers, which are the layouts that
+// admit the panel in the finder's own file order. Empty when it offers none
+// of that name.
+inline std::wstring layout_menu_keys(const device::Profile& profile, const std::wstring& panel,
+                                     const std::wstring& layout, bool bottom) {
+    // New contact, new SIM contact, "Refresh" up to OS 4, the sort order, then the layout submenus.
+    std::wstring keys = L"right-soft down down down down";
+    if (profile.os_major <= 4) keys += L" down";
+    if (bottom) keys += L" down";
+    keys += L" right";
+    const os::ComInit com;  // the layouts are XML
+    const std::wstring folder = os::path_directory(os::get_module_file_name()) + L"..\\app\\keyboards";
+    for (const Keyboard& keyboard : find_keyboards(folder)) {
+        if (keyboard.panels().find(panel) == std::wstring::npos) continue;
+        if (keyboard.name() == layout) return keys + L" enter";
+        keys += L" down";
+    }
+    return std::wstring();
+}
 
 }
