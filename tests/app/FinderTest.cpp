@@ -141,7 +141,8 @@ TEST_P(Finder, SearchesOnEveryPanelSwitchedFromTheMenu) {
     expect_shown(L"text: 23\n  Anna [Be]rg\n  Anna [Be]rg\n  [Be]n Miller\n");
 
     // The letter boxes list every name once, the text's range among them,
-    // and take only letters a name goes on with.
+    // and take only letters a name goes on with. Without text every name
+    // carries an empty match, which draws nothing.
     ASSERT_EQ(tool(L"press left-soft"), 0u);
     expect_shown(L"text: \n  []Anna Berg\n  []Anton Weber\n  []Ben Miller\n  []Mum\n");
     ASSERT_EQ(tool(L"press text:antx"), 0u);

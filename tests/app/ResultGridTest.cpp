@@ -1,5 +1,6 @@
 // The result list of the shipped skin: rows and text after the user's font
-// choice, the odd rows' look, and what counts as a selection.
+// choice, the odd rows' look, what counts as a selection, and how matches
+// are drawn.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "skinner/forms/Form.h"
 #include "skinner/skin/Properties.h"
 #include "support/ProgramHost.h"
+#include "toolkit/FormFixture.h"
 
 namespace {
 
@@ -100,6 +102,37 @@ TEST_F(ResultGrid, ASelectionIsARowOfTheResults) {
     EXPECT_TRUE(grid->has_selection());
     document_.results.pop_back();
     EXPECT_FALSE(grid->has_selection()) << "the selected row is the row count now";
+    document_.results.clear();
+    grid->refresh();
+}
+
+// The letter boxes give every contact an empty match while no letter is
+// typed: it draws as no match at all, while a letter's match has its box.
+TEST_F(ResultGrid, AnEmptyMatchDrawsNothing) {
+    for (const wchar_t* name : {L"Anna", L"Ben"}) {
+        Contact contact;
+        contact.id = static_cast<int>(document_.entries.size()) + 1;
+        contact.firstname = name;
+        document_.on_contact_created(document_.contact_manager, contact);
+    }
+    std::unique_ptr<ControlResultGrid> grid = make_grid({240, 320});
+    ASSERT_NE(grid, nullptr);
+    ShowWindow(form_->get_window(), SW_SHOW);
+    const skinner::Point origin = grid->get_position(), size = grid->get_size();
+    const auto painted = [&](const Spans& spans) {
+        document_.results = {FilterResult{0, spans}, FilterResult{1, spans}};
+        grid->refresh();
+        InvalidateRect(form_->get_window(), nullptr, FALSE);
+        const form_test::BackBuffer buffer(*form_);
+        EXPECT_TRUE(buffer.valid());
+        std::vector<std::uint32_t> pixels;
+        for (int y = origin.y; y < origin.y + std::min(size.y, 2 * grid->get_item_height(0)); ++y)
+            for (int x = origin.x; x < origin.x + size.x; ++x) pixels.push_back(buffer.valid() ? buffer.pixel(x, y) : 0);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> plain = painted({});
+    EXPECT_EQ(painted({{0, 0}}), plain);
+    EXPECT_NE(painted({{0, 1}}), plain) << "a match that is drawn";
     document_.results.clear();
     grid->refresh();
 }
