@@ -3,6 +3,8 @@
 // and its list mode, and the choices kept for the next start.
 #include "FinderFixture.h"
 
+#include <tuple>
+
 namespace {
 
 using namespace finder_test;
@@ -116,6 +118,57 @@ TEST_P(LayoutFinder, TheTKeypadTakesACyrillicTopLayoutAndItsJoystick) {
     expect_shown(cyrillic_26);
     exit_through_menu();
     EXPECT_EQ(finder_->wait(15000), 0u);
+}
+
+// The letter boxes step through the first letters of every name, Latin and
+// Cyrillic alike, go on to the next letter with Right, and select with Enter.
+TEST_P(LayoutFinder, TheLetterBoxesStepThroughLatinAndCyrillicLetters) {
+    start_finder();
+    expect_shown(L"text: \nstatus line\n" + everyone_);
+    ASSERT_EQ(tool(L"press left-soft left-soft"), 0u);
+    const std::wstring names[] = {L"Anna Berg", L"Anton Weber", L"Ben Miller", L"Mum", L"Артём Соколов",
+                                  L"Дмитрий Ежов"};
+    // The list with the names of rows [first, end) matched by the length of
+    // the text, and what shows above the rows.
+    const auto shown = [&](const std::wstring& text, int first, int end, int selected = -1,
+                           const std::wstring& above = std::wstring()) {
+        std::wstring view = L"text: " + text + L"\n" + above;
+        for (int row = 0; row < 6; ++row) {
+            view += row == selected ? L"> " : L"  ";
+            view += row >= first && row < end
+                        ? L"[" + names[row].substr(0, text.size()) + L"]" + names[row].substr(text.size())
+                        : names[row];
+            view += L"\n";
+        }
+        return view;
+    };
+    ASSERT_EQ(tool(L"press text:д"), 0u);
+    expect_shown(shown(L"Д", 5, 6));
+    // Down: the next first letter, round to the first; Up the other way.
+    for (const auto& [key, text, first, end] :
+         {std::tuple{L"down", L"A", 0, 2}, {L"down", L"B", 2, 3}, {L"down", L"M", 3, 4}, {L"down", L"А", 4, 5},
+          {L"up", L"M", 3, 4}, {L"down", L"А", 4, 5}, {L"down", L"Д", 5, 6}, {L"down", L"A", 0, 2},
+          {L"up", L"Д", 5, 6}}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(tool(std::wstring(L"press ") + key), 0u);
+        expect_shown(shown(text, first, end));
+    }
+    // Right goes on with the name at the top of the range.
+    ASSERT_EQ(tool(L"press down right right"), 0u);
+    expect_shown(shown(L"ANN", 0, 1));
+    ASSERT_EQ(tool(L"press down"), 0u);
+    expect_shown(shown(L"ANT", 1, 2));
+
+    // Enter selects the first name of the range, Enter again opens its actions.
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(shown(L"ANT", 1, 2, 1));
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(shown(L"ANT", 1, 2, 1, L"actions: Anton Weber\n"));
+    // Left closes them, then leaves the row, then takes a letter back.
+    ASSERT_EQ(tool(L"press left"), 0u);
+    expect_shown(shown(L"ANT", 1, 2, 1));
+    ASSERT_EQ(tool(L"press left left"), 0u);
+    expect_shown(shown(L"AN", 0, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, LayoutFinder, device_kinds, kind_name);

@@ -3,6 +3,10 @@
 // are drawn.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ControlResultGrid.h"
@@ -126,8 +130,9 @@ TEST_F(ResultGrid, AnEmptyMatchDrawsNothing) {
         const form_test::BackBuffer buffer(*form_);
         EXPECT_TRUE(buffer.valid());
         std::vector<std::uint32_t> pixels;
+        if (!buffer.valid()) return pixels;
         for (int y = origin.y; y < origin.y + std::min(size.y, 2 * grid->get_item_height(0)); ++y)
-            for (int x = origin.x; x < origin.x + size.x; ++x) pixels.push_back(buffer.valid() ? buffer.pixel(x, y) : 0);
+            for (int x = origin.x; x < origin.x + size.x; ++x) pixels.push_back(buffer.pixel(x, y));
         return pixels;
     };
     const std::vector<std::uint32_t> plain = painted({});
