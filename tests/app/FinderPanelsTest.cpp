@@ -58,8 +58,9 @@ TEST_P(LayoutFinder, TheSmartphoneKeypadMatchesThroughACyrillicBottomLayoutChose
     ASSERT_EQ(tool(L"press down:left"), 0u);
     expect_shown(L"text: \nstatus line\n" + everyone_);
     ASSERT_EQ(tool(L"press up:left down:2"), 0u);
-    expect_shown(L"text: 2\nstatus line\n  [A]nna [B]erg\n  [A]nna [B]erg\n  [A]nton Weber\n  [B]en Miller\n"
-                 L"  [А]ртём Соколов\n");
+    const std::wstring two = L"text: 2\nstatus line\n  [A]nna [B]erg\n  [A]nna [B]erg\n  [A]nton Weber\n"
+                             L"  [B]en Miller\n  [А]ртём Соколов\n";
+    expect_shown(two);
     ASSERT_EQ(tool(L"press up:2 6"), 0u);
     expect_shown(both);
 
@@ -68,6 +69,9 @@ TEST_P(LayoutFinder, TheSmartphoneKeypadMatchesThroughACyrillicBottomLayoutChose
     expect_shown(L"text: \nstatus line\n" + everyone_);
     ASSERT_EQ(tool(L"press 2 6"), 0u);
     expect_shown(both);
+    // The phone's End key, while there is text, takes a key back.
+    ASSERT_EQ(tool(L"press end"), 0u);
+    expect_shown(two);
     exit_through_menu();
     EXPECT_EQ(finder_->wait(15000), 0u);
 }
