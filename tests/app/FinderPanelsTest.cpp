@@ -113,7 +113,9 @@ TEST_P(LayoutFinder, TheTKeypadTakesACyrillicTopLayoutAndItsJoystick) {
     // Down, then Down held: 0 with its long text.
     ASSERT_EQ(tool(L"press down down:down"), 0u);
     expect_shown(L"text: 32+\n");
-    ASSERT_EQ(tool(L"press up:down"), 0u);
+    // End, while there is text, takes a key back here too.
+    ASSERT_EQ(tool(L"press up:down end"), 0u);
+    expect_shown(L"text: 32\n");
 
     // The panel and its layout are kept for the next start.
     restart();
