@@ -86,6 +86,7 @@ TEST_P(LayoutFinder, TheTKeypadTakesACyrillicTopLayoutAndItsJoystick) {
     expect_shown(L"text: \n" + everyone_);
     const std::wstring choose = layout_menu_keys(GetParam(), L"T", L"Cyrillic", false);
     ASSERT_FALSE(choose.empty()) << "the Cyrillic layout is installed for the T keypad";
+    // Chosen with keys typed: the new layout starts the search anew.
     ASSERT_EQ(tool(L"press 2 6 " + choose), 0u);
     expect_shown(L"text: \n" + everyone_);
     const std::wstring cyrillic_26 = L"text: 26\n  [Ар]тём Соколов\n";
