@@ -279,8 +279,10 @@ TEST(ShippedLanguages, EveryLanguageHasEveryEnglishKey) {
 }
 
 // The about form's branding: the prefix from "portal.txt" names the logo
-// pictures in "fun" through the language, and the medium logo fits the
-// about form's logo frame at scale 1.
+// pictures in "fun" through the language. Logos are not scaled with the
+// skin: the small one fills the about form's logo frame at scale 1, and the
+// medium one, twice its size, is chosen only where the frame is twice as
+// large, at scale 2.
 TEST(ShippedBranding, PortalNamesLogosThatLoadAndFit) {
     liba::StringTranslator portal;
     ASSERT_TRUE(portal.load(program_folder + L"/portal.txt"));
@@ -293,14 +295,24 @@ TEST(ShippedBranding, PortalNamesLogosThatLoadAndFit) {
     skinner::Picture medium(fun, english.translate(prefix + L"_LOGO_M", prefix + L"_LOGO_M"), true, 1);
     ASSERT_TRUE(has_image(small));
     ASSERT_TRUE(has_image(medium));
-    SimulatedDevice device(device::Profile::smartphone(240, 320));
-    skinner::reset_device_tests();
-    skinner::Properties dialogs;
-    ASSERT_TRUE(dialogs.load_checked_skin(dialogs_skin, skinner::get_screen_size(), {}));
-    const skinner::Point frame = dialogs.get_point(L"About", L"frmLOGO", L"Size", skinner::Point());
-    EXPECT_LE(medium.get_size().x, frame.x);
-    EXPECT_LE(medium.get_size().y, frame.y);
-    EXPECT_LT(small.get_size().x, medium.get_size().x);
+    const skinner::Point small_size = small.get_size(), medium_size = medium.get_size();
+    EXPECT_EQ(medium_size.x, 2 * small_size.x);
+    EXPECT_EQ(medium_size.y, 2 * small_size.y);
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        SimulatedDevice device(device::Profile::smartphone(240 * scale, 320 * scale));
+        skinner::reset_device_tests();
+        skinner::Properties dialogs;
+        ASSERT_TRUE(dialogs.load_checked_skin(dialogs_skin, skinner::get_screen_size(), {}));
+        // As the about form measures it: its frame's rectangle at the skin's scale.
+        const skinner::Point frame = dialogs.get_point(L"About", L"frmLOGO", L"Size", skinner::Point());
+        const skinner::Point shown = scale == 1 ? small_size : medium_size;
+        EXPECT_EQ(shown.x, frame.x);
+        EXPECT_EQ(shown.y, frame.y);
+        if (scale == 1) {
+            EXPECT_TRUE(medium_size.x > frame.x || medium_size.y > frame.y) << "the small one is shown";
+        }
+    }
     skinner::reset_device_tests();
 }
 
