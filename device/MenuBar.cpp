@@ -70,10 +70,13 @@ struct Bar {
     bool back_no_default = false;
     bool back_notify = false;
     int pressed = -1;
+    // The captions' font, scaled to the screen; owned.
+    HFONT font = nullptr;
 
     ~Bar() {
         for (const Strip& strip : strips) DeleteObject(strip.bitmap);
         if (menu) DestroyMenu(menu);
+        if (font) DeleteObject(font);
     }
 };
 
@@ -95,6 +98,20 @@ Bar* bar_of_parent(HWND parent) {
     }
     return nullptr;
 }
+
+// The shell scales its bar with the screen's resolution: a 480 x 640
+// screen has twice the pixels per inch of a 240 x 320 one, and the system's
+// font twice the height.
+HFONT make_bar_font(const Profile& profile) {
+    const int scale = std::max(1, std::min(profile.screen_width, profile.screen_height) / 240);
+    LOGFONTW font = {};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfHeight *= scale;
+    font.lfWidth *= scale;
+    return CreateFontIndirectW(&font);
+}
+
+HGDIOBJ bar_font(const Bar& bar) { return bar.font ? bar.font : GetStockObject(DEFAULT_GUI_FONT); }
 
 bool is_smartphone(const Profile& profile) {
     return CompareStringOrdinal(profile.platform_type.c_str(), -1, smartphone_platform, -1, TRUE) == CSTR_EQUAL;
@@ -203,7 +220,7 @@ void draw_arrow(HDC dc, int x, int y, COLORREF color) {
 void draw(const Bar& bar, HDC dc) {
     RECT client;
     GetClientRect(bar.window, &client);
-    HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old_font = SelectObject(dc, bar_font(bar));
     SetBkMode(dc, TRANSPARENT);
     HBRUSH background = CreateSolidBrush(bar.soft_keys ? soft_key_background : tool_bar_background);
     FillRect(dc, &client, background);
@@ -264,7 +281,7 @@ void press(Bar& bar, std::size_t index) {
         return;
     }
     HDC dc = GetDC(window);
-    HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old_font = SelectObject(dc, bar_font(bar));
     RECT rect = layout(bar, dc)[index];
     SelectObject(dc, old_font);
     ReleaseDC(window, dc);
@@ -279,7 +296,7 @@ void press(Bar& bar, std::size_t index) {
 
 int button_at(const Bar& bar, POINT point) {
     HDC dc = GetDC(bar.window);
-    HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old_font = SelectObject(dc, bar_font(bar));
     const std::vector<RECT> rects = layout(bar, dc);
     SelectObject(dc, old_font);
     ReleaseDC(bar.window, dc);
@@ -536,6 +553,7 @@ bool create_menu_bar(MenuBarInfo& info) {
         delete bar;
         return false;
     }
+    bar->font = make_bar_font(profile);
     const int height = menu_bar_height(is_smartphone(profile), profile.screen_width);
     if (!register_bar_class() ||
         !CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, bar_class, L"", WS_POPUP, 0,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 
 #include "Document.h"
 #include "Keyboard.h"
@@ -40,16 +41,36 @@ bool listed(const std::vector<std::wstring>& list, const std::wstring& value) {
 }
 
 // The main form's and the SIM entry form's controls that the program builds
-// by code: without any of them the form could not be built.
+// by code, with those it builds inside the panels' template forms: without
+// any of them the form could not be built.
 std::vector<skinner::SkinSection>& Settings::main_skin_needs() {
-    static std::vector<skinner::SkinSection> needs = {
-        {L"Main", L"MainMenu"},       {L"Main", L"Result"},
-        {L"Main", L"FilterNone"},     {L"Main", L"FilterBoxes"},
-        {L"Main", L"FilterSmartphone"}, {L"Main", L"FilterT"},
-        {L"Main", L"Actions"},        {L"EditSIM", L"MainMenu"},
-        {L"EditSIM", L"btnYes"},      {L"EditSIM", L"btnNo"},
-        {L"EditSIM", L"editName"},    {L"EditSIM", L"editPhone"},
-        {L"EditSIM", L"frmNameLeft"}, {L"EditSIM", L"frmPhoneLeft"},
+    using Needs = std::vector<skinner::SkinSection>;
+    const auto controls = [](std::initializer_list<const wchar_t*> ids) {
+        Needs needs;
+        for (const wchar_t* id : ids) needs.push_back({L"", id});
+        return needs;
+    };
+    const Needs keypad = controls(
+        {L"chk0", L"chk1", L"chk2", L"chk3", L"chk4", L"chk5", L"chk6", L"chk7", L"chk8", L"chk9", L"chkC", L"chkPlus"});
+    Needs keypad_with_enter = keypad;
+    keypad_with_enter.push_back({L"", L"chkEnter"});
+    static Needs needs = {
+        {L"Main", L"MainMenu"},
+        {L"Main", L"Result",
+         {{L"", L"Tools", controls({L"btnCall", L"btnErase", L"frmStatus", L"frmStatusSelected"})},
+          {L"", L"Contacts"}}},
+        {L"Main", L"FilterNone"},
+        {L"Main", L"FilterBoxes", controls({L"Letter0", L"Letter1", L"Letter2", L"Letter3", L"Letter4"})},
+        {L"Main", L"FilterSmartphone", keypad},
+        {L"Main", L"FilterT", keypad_with_enter},
+        {L"Main", L"Actions", controls({L"listActions", L"frmDateTime", L"frmTitle"})},
+        {L"EditSIM", L"MainMenu"},
+        {L"EditSIM", L"btnYes"},
+        {L"EditSIM", L"btnNo"},
+        {L"EditSIM", L"editName"},
+        {L"EditSIM", L"editPhone"},
+        {L"EditSIM", L"frmNameLeft"},
+        {L"EditSIM", L"frmPhoneLeft"},
     };
     return needs;
 }

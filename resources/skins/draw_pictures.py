@@ -466,7 +466,10 @@ def logo_image(width, height, t):
 
 
 def logos(path, t):
-    entries = {"QORN_LOGO_S.bmp": logo_image(72, 24, t), "QORN_LOGO_M.bmp": logo_image(144, 48, t)}
+    # The about form shows the medium logo where it fits its logo frame and
+    # the small one elsewhere; logos are not scaled with the skin, so the
+    # small one fills the frame at scale 1 and the medium one at scale 2.
+    entries = {"QORN_LOGO_S.bmp": logo_image(144, 48, t), "QORN_LOGO_M.bmp": logo_image(288, 96, t)}
     with zipfile.ZipFile(path + ".new", "w", zipfile.ZIP_STORED) as archive:
         for name, image in entries.items():
             temp = path + "." + name

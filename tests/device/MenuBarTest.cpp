@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,20 @@ public:
         return n;
     }
     int width() const { return width_; }
+    // The rows and columns that hold the colour: its ink's extent.
+    SIZE extent(COLORREF color) const {
+        int top = height_, bottom = -1, left = width_, right = -1;
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (at(x, y) != color) continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        return bottom < 0 ? SIZE{0, 0} : SIZE{right - left + 1, bottom - top + 1};
+    }
 
 private:
     int width_ = 0, height_ = 0;
@@ -398,6 +413,27 @@ TEST(ShellMenuBar, HeightFollowsTheScreenWidth) {
     for (const Case& c : cases) {
         EXPECT_EQ(device::menu_bar_height(c.smartphone, c.width), c.height) << c.smartphone << " " << c.width;
     }
+}
+
+// As the phone's shell does, a screen of twice the resolution has soft-key
+// captions of twice the size, not the system font's pixels.
+TEST(ShellMenuBar, SoftKeyCaptionsScaleWithTheScreen) {
+    SIZE ink[2] = {};
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        SimulatedDevice device(device::Profile::smartphone(240 * scale, 320 * scale));
+        FormWindow form;
+        HWND bar = make_bar(form.window(), device::standard_soft_key_bar, nullptr);
+        ASSERT_TRUE(bar);
+        set_button(bar, device::standard_left_soft_key, TBSTATE_ENABLED, L"Call");
+        BarPicture picture(bar);
+        ink[scale - 1] = picture.extent(label);
+        device::destroy_menu_bar(bar);
+    }
+    ASSERT_GT(ink[0].cy, 4);
+    EXPECT_GE(ink[1].cy * 10, ink[0].cy * 17) << ink[0].cy << " " << ink[1].cy;
+    EXPECT_LE(ink[1].cy * 10, ink[0].cy * 23) << ink[0].cy << " " << ink[1].cy;
+    EXPECT_GE(ink[1].cx * 10, ink[0].cx * 17) << ink[0].cx << " " << ink[1].cx;
 }
 
 TEST(ShellGesture, HoldIsRecognisedAndJournalled) {

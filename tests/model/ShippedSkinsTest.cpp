@@ -16,6 +16,8 @@
 #include "skinner/platform/Platform.h"
 #include "skinner/skin/Properties.h"
 #include "support/SimulatedDevice.h"
+#include "support/SkinSources.h"
+#include "support/TempFolder.h"
 
 // The skins, languages and branding that the build installs beside the
 // program, as the program meets them on every device and screen the skins
@@ -277,8 +279,10 @@ TEST(ShippedLanguages, EveryLanguageHasEveryEnglishKey) {
 }
 
 // The about form's branding: the prefix from "portal.txt" names the logo
-// pictures in "fun" through the language, and the medium logo fits the
-// about form's logo frame at scale 1.
+// pictures in "fun" through the language. Logos are not scaled with the
+// skin: the small one fills the about form's logo frame at scale 1, and the
+// medium one, twice its size, is chosen only where the frame is twice as
+// large, at scale 2.
 TEST(ShippedBranding, PortalNamesLogosThatLoadAndFit) {
     liba::StringTranslator portal;
     ASSERT_TRUE(portal.load(program_folder + L"/portal.txt"));
@@ -291,13 +295,93 @@ TEST(ShippedBranding, PortalNamesLogosThatLoadAndFit) {
     skinner::Picture medium(fun, english.translate(prefix + L"_LOGO_M", prefix + L"_LOGO_M"), true, 1);
     ASSERT_TRUE(has_image(small));
     ASSERT_TRUE(has_image(medium));
+    const skinner::Point small_size = small.get_size(), medium_size = medium.get_size();
+    EXPECT_EQ(medium_size.x, 2 * small_size.x);
+    EXPECT_EQ(medium_size.y, 2 * small_size.y);
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        SimulatedDevice device(device::Profile::smartphone(240 * scale, 320 * scale));
+        skinner::reset_device_tests();
+        skinner::Properties dialogs;
+        ASSERT_TRUE(dialogs.load_checked_skin(dialogs_skin, skinner::get_screen_size(), {}));
+        // As the about form measures it: its frame's rectangle at the skin's scale.
+        const skinner::Point frame = dialogs.get_point(L"About", L"frmLOGO", L"Size", skinner::Point());
+        const skinner::Point shown = scale == 1 ? small_size : medium_size;
+        EXPECT_EQ(shown.x, frame.x);
+        EXPECT_EQ(shown.y, frame.y);
+        if (scale == 1) {
+            EXPECT_TRUE(medium_size.x > frame.x || medium_size.y > frame.y) << "the small one is shown";
+        }
+    }
+    skinner::reset_device_tests();
+}
+
+namespace {
+
+std::string shipped_source(const char* name) {
+    std::ifstream file(std::filesystem::path(TELVARO_RESOURCES) / "skins" / name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The source without every control of that id, in every form and variant.
+std::string without_control(const std::string& source, const std::string& id) {
+    std::istringstream lines(source);
+    std::string out, line, end_of_control;
+    while (std::getline(lines, line)) {
+        if (!end_of_control.empty()) {
+            if (line == end_of_control) end_of_control.clear();
+            continue;
+        }
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent != std::string::npos && line.compare(indent, 8 + id.size(), "control " + id) == 0 &&
+            (line.size() == indent + 8 + id.size() || line[indent + 8 + id.size()] == ' ')) {
+            end_of_control = std::string(indent, ' ') + "end";
+            continue;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The shipped light skin's source, changed, built with its drawn pictures.
+std::wstring changed_default_skin(const TempFolder& folder, const std::string& source) {
+    skinwriter::SkinBuild built = skin_sources::build(source, TELVARO_PICTURES L"/default");
+    EXPECT_TRUE(built.ok());
+    folder.write(L"Changed.skin", skin_sources::as_string(built.file));
+    return folder.file(L"Changed.skin");
+}
+
+}
+
+// A user's skin that lacks a control the program builds inside a panel's
+// template form is refused by the check, as one that lacks a control of the
+// main form is, instead of ending in the fatal report when the panel is built.
+TEST(ShippedSkins, ASkinLackingAControlOfATemplateFormIsRefused) {
     SimulatedDevice device(device::Profile::smartphone(240, 320));
     skinner::reset_device_tests();
-    skinner::Properties dialogs;
-    ASSERT_TRUE(dialogs.load_checked_skin(dialogs_skin, skinner::get_screen_size(), {}));
-    const skinner::Point frame = dialogs.get_point(L"About", L"frmLOGO", L"Size", skinner::Point());
-    EXPECT_LE(medium.get_size().x, frame.x);
-    EXPECT_LE(medium.get_size().y, frame.y);
-    EXPECT_LT(small.get_size().x, medium.get_size().x);
+    const skinner::Point size = skinner::get_screen_size();
+    TempFolder folder;
+    const std::string source = shipped_source("default/Default.txt");
+    {
+        skinner::Properties skin;
+        EXPECT_TRUE(skin.load_checked_skin(changed_default_skin(folder, source), size, Settings::main_skin_needs()))
+            << "the source as it ships";
+    }
+    // In a template of a template, in the keypad's, and in the actions'.
+    for (const char* id : {"btnCall", "chkEnter", "Letter4", "frmTitle"}) {
+        SCOPED_TRACE(id);
+        const std::string changed = without_control(source, id);
+        ASSERT_LT(changed.size(), source.size());
+        skinner::Properties skin;
+        EXPECT_FALSE(skin.load_checked_skin(changed_default_skin(folder, changed), size, Settings::main_skin_needs()));
+    }
+    // A panel whose template form the skin does not have.
+    std::string renamed = source;
+    for (std::size_t at = 0; (at = renamed.find("\"ActionsTall\"", at)) != std::string::npos;) renamed.replace(at, 13, "\"Elsewhere\"");
+    ASSERT_NE(renamed, source);
+    skinner::Properties skin;
+    EXPECT_FALSE(skin.load_checked_skin(changed_default_skin(folder, renamed), size, Settings::main_skin_needs()));
     skinner::reset_device_tests();
 }

@@ -35,7 +35,8 @@ public:
     }
     ~ProgramHost() {
         close_call_program();
-        Settings::main_skin_needs().clear();
+        // Put back for the tests that follow, which may check the program's own list.
+        Settings::main_skin_needs() = program_needs_;
         skinner::reset_device_tests();
     }
     ProgramHost(const ProgramHost&) = delete;
@@ -64,6 +65,8 @@ public:
     }
 
 private:
+    // The program's own list, as the host found it.
+    const std::vector<skinner::SkinSection> program_needs_ = Settings::main_skin_needs();
     os::Application application_;
     SimulatedDevice device_;
     PlantedFiles planted_;

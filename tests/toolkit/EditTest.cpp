@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -704,4 +705,35 @@ TEST_F(NativeEdit, AWindowThePlatformRefusesLeavesTheEditBoxDrawn) {
     EXPECT_TRUE(refused.hit_test(Point(12, 55)));
     refused.set_text(L"typed");
     EXPECT_EQ(refused.get_text(), L"typed");
+}
+
+// The native window shows its text in the edit box's skin font, scaled as
+// the skin is, not in the system's; a reload's new window gets it too.
+TEST(NativeEditFont, TheWindowHasTheSkinsFontAtEachScale) {
+    int heights[2] = {};
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        OnDevice device(device::Profile::smartphone(240 * scale, 320 * scale));
+        TestSkin skin{"edit.txt"};
+        ASSERT_TRUE(skin.properties.load_checked_skin(skin.path, Point(240 * scale, 320 * scale), {}));
+        ASSERT_EQ(skin.properties.skin().scale(), scale);
+        Events events;
+        KeyForm form(&skin.properties, &events);
+        ControlEdit edit(&form, L"Name", skinner::SOURCE_FORM);
+        const skinner::Font expected = skin.properties.get_font(L"Main", L"Name", L"Normal", skinner::Font());
+        ASSERT_NE(expected.rep(), nullptr);
+        for (int pass = 0; pass < 2; ++pass) {
+            HWND window = native_window(edit);
+            ASSERT_NE(window, nullptr);
+            auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+            ASSERT_NE(font, nullptr) << "the system's font";
+            EXPECT_EQ(font, expected.rep()->handle());
+            LOGFONTW described{};
+            ASSERT_TRUE(GetObjectW(font, sizeof described, &described));
+            heights[scale - 1] = std::abs(described.lfHeight);
+            edit.load_properties();
+        }
+    }
+    EXPECT_GT(heights[0], 8);
+    EXPECT_EQ(heights[1], 2 * heights[0]);
 }

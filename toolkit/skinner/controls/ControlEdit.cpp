@@ -60,6 +60,7 @@ void ControlEdit::read_properties() {
         // reload or a constructor.
         Form::message_box_later(get_form(), L"PasswordChar", L"Unsupported");
     }
+    impl_->set_font(normal_font_);
     impl_->set_rect(get_position(), get_size());
     impl_->set_input_mode(L"");
     impl_->set_readonly(false);

@@ -7,6 +7,7 @@
 namespace skinner {
 
 class ControlEdit;
+class Font;
 
 // The device's part of an edit box. This class is also the Pocket PC's:
 // every operation does nothing, and the edit box draws and edits itself.
@@ -28,6 +29,9 @@ public:
     virtual void on_kill_focus() {}
     // In client coordinates of the form's window.
     virtual void set_rect(const Point&, const Point&) {}
+    // The edit box's font, scaled as the skin is; the edit box keeps it
+    // alive as long as this object.
+    virtual void set_font(const Font&) {}
 
     // The edit box draws and edits itself.
     const bool drawn;

@@ -6,6 +6,7 @@
 #include "os/Application.h"
 #include "os/Log.h"
 #include "skinner/controls/ControlEdit.h"
+#include "skinner/drawing/Font.h"
 #include "skinner/forms/Form.h"
 #include "skinner/platform/Platform.h"
 
@@ -95,6 +96,13 @@ void ControlEditNativeImpl::set_rect(const Point& position, const Point& size) {
         SetWindowPos(window, nullptr, position.x, position.y, size.x, size.y,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
+}
+
+void ControlEditNativeImpl::set_font(const Font& font) {
+    HWND window = get_window();
+    if (!window) return;
+    HFONT handle = font.rep() ? font.rep()->handle() : nullptr;
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
 }
 
 LRESULT ControlEditNativeImpl::on_message(UINT message, WPARAM wparam, LPARAM, bool&) {

@@ -40,6 +40,8 @@ public:
     void on_set_focus() override;
     void on_kill_focus() override;
     void set_rect(const Point& position, const Point& size) override;
+    // The window's text in that font; the system's font when it is empty.
+    void set_font(const Font& font) override;
 
     LRESULT on_message(UINT message, WPARAM wparam, LPARAM lparam, bool& pass_on) override;
     // The window's text changed.

@@ -38,17 +38,36 @@ bool Properties::load_checked_skin(const std::wstring& path, const Point& screen
         return false;
     }
     for (const SkinSection& section : needed) {
-        bool found = section.form.empty()      ? loaded->has_kind(section.control)
-                     : section.control.empty() ? loaded->has_form(section.form)
-                                               : loaded->has_control(section.form, section.control);
-        if (!found) {
-            os::log() << L"Properties::load_checked_skin [" << path << L"] lacks {" << section.form << L"} {"
-                      << section.control << L"}\n";
-            return false;
-        }
+        if (!has_section(*loaded, section, section.form, path)) return false;
     }
     skin_ = std::move(loaded);
     reload_forms();
+    return true;
+}
+
+bool Properties::has_section(PropertiesImpl& skin, const SkinSection& section, const std::wstring& form,
+                             const std::wstring& path) const {
+    const bool found = form.empty()              ? skin.has_kind(section.control)
+                       : section.control.empty() ? skin.has_form(form)
+                                                 : skin.has_control(form, section.control);
+    if (!found) {
+        os::log() << L"Properties::load_checked_skin [" << path << L"] lacks {" << form << L"} {" << section.control
+                  << L"}\n";
+        return false;
+    }
+    if (section.inside.empty()) return true;
+    // Read as the panel reads it: through the language.
+    std::wstring name;
+    skin.read_string(skin.find_node(form, section.control), L"FormTemplate", name);
+    const std::wstring template_form = translate(name, name);
+    if (template_form.empty() || !skin.has_form(template_form)) {
+        os::log() << L"Properties::load_checked_skin [" << path << L"] lacks the template {" << template_form
+                  << L"} of {" << form << L"} {" << section.control << L"}\n";
+        return false;
+    }
+    for (const SkinSection& inner : section.inside) {
+        if (!has_section(skin, inner, template_form, path)) return false;
+    }
     return true;
 }
 

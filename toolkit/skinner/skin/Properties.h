@@ -15,10 +15,14 @@
 namespace skinner {
 
 // A section a program needs of a skin: a control of a form, a form alone
-// (empty control), or the style section of a kind (empty form).
+// (empty control), or the style section of a kind (empty form). A panel's
+// template form is skin data, named by the panel's "FormTemplate": the
+// controls that code builds inside it are listed under the panel, with
+// their form left empty, and may list their own in turn.
 struct SkinSection {
     std::wstring form;
     std::wstring control;
+    std::vector<SkinSection> inside = {};
 };
 
 // A skin together with its language. Every form and control reads its
@@ -79,6 +83,11 @@ public:
     static void set_form_reloader(FormReloader reloader);
 
 private:
+    // Whether the skin has the section, the form standing in for the
+    // section's own, and whatever it needs inside; logs what it lacks.
+    bool has_section(PropertiesImpl& skin, const SkinSection& section, const std::wstring& form,
+                     const std::wstring& path) const;
+
     std::unique_ptr<PropertiesImpl> skin_;
     std::unique_ptr<liba::StringTranslator> language_;
 };
