@@ -6,6 +6,7 @@
 #include "os/File.h"
 #include "os/Log.h"
 #include "os/Memory.h"
+#include "skinner/controls/ControlEdit.h"
 #include "skinner/grids/GridEvents.h"
 #include "skinner/menus/VBCollection.h"
 #include "skinner/platform/Platform.h"
@@ -205,6 +206,14 @@ void MainForm::write_results(const std::wstring& path) {
             next = end;
         }
         text += name.substr(next) + L"\n";
+    }
+    for (const skinner::Form* form : skinner::Form::forms()) {
+        if (form == this || !form->is_shown()) continue;
+        text += L"form: " + form->get_section() + L"\n";
+        for (const skinner::Control* control : form->get_controls()) {
+            if (const auto* edit = dynamic_cast<const skinner::ControlEdit*>(control))
+                text += (form->is_focused(edit) ? L"> " : L"  ") + edit->get_id() + L": " + edit->get_text() + L"\n";
+        }
     }
     write_text(path, text);
 }

@@ -57,7 +57,9 @@ private:
     // UTF-16: "text: " and the search text; "status line" when it is
     // selected; "actions: " and the entry's name in actions mode; then one
     // line per listed row, "> " before the selected one, the matched
-    // letters in brackets.
+    // letters in brackets; then each form shown over this one, in the
+    // order built, as "form: " and its name, with a line "  ID: TEXT" for
+    // each of its edit boxes, "> " in place of the blanks for the focused one.
     void write_results(const std::wstring& path);
     // Whole or not at all: a reader never sees half of it.
     static void write_text(const std::wstring& path, const std::wstring& text);

@@ -103,7 +103,7 @@ void PanelActions::edit_contact() {
         Document::instance()->contact_manager.show_contact(contact_.id);
         return;
     }
-    FormEditSIM form(get_properties(), contact_);
+    FormEditSIM form(get_form(), get_properties(), contact_);
     form.do_modal();
 }
 

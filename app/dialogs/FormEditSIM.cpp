@@ -3,8 +3,8 @@
 #include "Document.h"
 #include "dialogs/FormMessage.h"
 
-FormEditSIM::FormEditSIM(skinner::Properties* skin, const Contact& entry)
-    : skinner::Form(nullptr, skin, L"EditSIM"),
+FormEditSIM::FormEditSIM(skinner::Form* parent, skinner::Properties* skin, const Contact& entry)
+    : skinner::Form(parent, skin, L"EditSIM"),
       menu_main_(this, L"MainMenu", skinner::SOURCE_FORM),
       yes_(this, L"btnYes", skinner::SOURCE_FORM),
       no_(this, L"btnNo", skinner::SOURCE_FORM),

@@ -15,8 +15,10 @@
 // was typed.
 class FormEditSIM : public skinner::Form {
 public:
-    // The entry's id is -1 for a new entry, else its SIM id.
-    FormEditSIM(skinner::Properties* skin, const Contact& entry);
+    // The entry's id is -1 for a new entry, else its SIM id. Owned by the
+    // parent's window, so that bringing the parent to the front, and a
+    // second start's command line, find the parent with the form over it.
+    FormEditSIM(skinner::Form* parent, skinner::Properties* skin, const Contact& entry);
     ~FormEditSIM() override;
 
     void update_counters();

@@ -135,7 +135,7 @@ Outcome run(skinner::Form& main_form, const std::wstring& id, const ContactEntry
             if (selected->display_name != selected->mobile_phone) contact.firstname = selected->display_name;
         }
         contact.id = -1;
-        FormEditSIM form(main_form.get_properties(), contact);
+        FormEditSIM form(&main_form, main_form.get_properties(), contact);
         form.do_modal();
     } else if (id == L"Refresh") {
         os::log() << L"MainForm::on_menu_item_click_broadcast Refresh\n";

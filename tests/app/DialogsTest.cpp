@@ -42,7 +42,7 @@ using EditSIMTest = ActionsTest;
 TEST_F(EditSIMTest, CountersAgainstTheCardsLimitsAndANewEntryReachesTheCard) {
     ASSERT_EQ(document.sim.max_name_length(), 14);
     ASSERT_EQ(document.sim.max_number_length(), 40);
-    FormEditSIM form(&document.settings.main_skin, sim_entry(-1, L"", L"0123456"));
+    FormEditSIM form(nullptr, &document.settings.main_skin, sim_entry(-1, L"", L"0123456"));
     EXPECT_EQ(edit_text(form, L"editName"), L"");
     EXPECT_EQ(edit_text(form, L"editPhone"), L"0123456");
     EXPECT_EQ(frame_text(form, L"frmNameLeft"), L"0/14");
@@ -63,7 +63,7 @@ TEST_F(EditSIMTest, CountersAgainstTheCardsLimitsAndANewEntryReachesTheCard) {
 }
 
 TEST_F(EditSIMTest, ANameOfTheLongestLengthFitsOneMoreDoesNot) {
-    FormEditSIM form(&document.settings.main_skin, sim_entry(-1, L"", L"1"));
+    FormEditSIM form(nullptr, &document.settings.main_skin, sim_entry(-1, L"", L"1"));
     actions_test::type(form, L"ABCDEFGHIJKLMN");
     EXPECT_EQ(frame_text(form, L"frmNameLeft"), L"14/14");
     EXPECT_TRUE(enabled(form, L"btnYes"));
@@ -74,7 +74,7 @@ TEST_F(EditSIMTest, ANameOfTheLongestLengthFitsOneMoreDoesNot) {
 
 TEST_F(EditSIMTest, AnExistingEntryIsChangedInItsPlace) {
     ASSERT_EQ(ProgramHost::tool(L"sim set 3 +4930 Bob"), 0u);
-    FormEditSIM form(&document.settings.main_skin, sim_entry(SIM::sim_id_base + 3, L"Bob", L"+4930"));
+    FormEditSIM form(nullptr, &document.settings.main_skin, sim_entry(SIM::sim_id_base + 3, L"Bob", L"+4930"));
     EXPECT_EQ(edit_text(form, L"editName"), L"Bob");
     actions_test::type(form, L"by");
     WhileModal steps({[](skinner::Form& f) { actions_test::tap(f, L"btnYes"); }});
@@ -84,7 +84,7 @@ TEST_F(EditSIMTest, AnExistingEntryIsChangedInItsPlace) {
 }
 
 TEST_F(EditSIMTest, NoClosesWithoutWriting) {
-    FormEditSIM form(&document.settings.main_skin, sim_entry(-1, L"", L"0123456"));
+    FormEditSIM form(nullptr, &document.settings.main_skin, sim_entry(-1, L"", L"0123456"));
     actions_test::type(form, L"Anna");
     WhileModal steps({[](skinner::Form& f) { actions_test::tap(f, L"btnNo"); }});
     form.do_modal();
@@ -95,7 +95,7 @@ TEST_F(EditSIMTest, NoClosesWithoutWriting) {
 // A write the card refuses is said so, and what was typed stays for another try.
 TEST_F(EditSIMTest, ARefusedWriteKeepsTheFormAndWhatWasTyped) {
     ASSERT_EQ(ProgramHost::tool(L"sim full on"), 0u);
-    FormEditSIM form(&document.settings.main_skin, sim_entry(-1, L"", L"0123456"));
+    FormEditSIM form(nullptr, &document.settings.main_skin, sim_entry(-1, L"", L"0123456"));
     std::wstring message_form;
     std::wstring name_after;
     bool still_open = false;

@@ -287,6 +287,28 @@ TEST_P(FormTest, ActivatingADisabledFormBringsItsEnabledDialogToTheFront) {
     EnableWindow(form.get_window(), TRUE);
 }
 
+// The form owns its menu bar too, above the dialog: hidden, or shown but
+// never activated, it is passed over.
+TEST_P(FormTest, ADisabledFormPassesOverOwnedWindowsThatAreNoDialog) {
+    Form form(nullptr, &skin.properties, L"Main");
+    Form dialog(&form, &skin.properties, L"Dialog");
+    const struct {
+        DWORD extended_style;
+        DWORD style;
+    } bars[] = {{0, WS_POPUP}, {WS_EX_NOACTIVATE | WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE}};
+    for (const auto& bar : bars) {
+        HWND window = CreateWindowExW(bar.extended_style, L"STATIC", L"", bar.style, 0, 0, 10, 10, form.get_window(),
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_TRUE(window);
+        form.get_impl().activate();
+        EnableWindow(form.get_window(), FALSE);
+        form.get_impl().activate();
+        EXPECT_EQ(GetForegroundWindow(), dialog.get_window());
+        EnableWindow(form.get_window(), TRUE);
+        DestroyWindow(window);
+    }
+}
+
 TEST_P(FormTest, ACharacterOfTheInputPanelIsTextFirstOnAPocketPC) {
     Journal journal;
     Form form(nullptr, &skin.properties, L"Bare");

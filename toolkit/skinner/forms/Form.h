@@ -41,6 +41,8 @@ public:
     Form* get_parent() const { return parent_; }
     const Picture& get_background() const { return background_; }
     HWND get_window() const { return get_impl().get_window(); }
+    // Its window shows: from construction until a close hides it.
+    bool is_shown() const { return IsWindowVisible(get_window()) != FALSE; }
 
     // Size and place the window by the skin's rules.
     virtual void update_position();

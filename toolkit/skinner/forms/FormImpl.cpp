@@ -127,6 +127,10 @@ void FormImpl::activate() {
 BOOL CALLBACK FormImpl::activate_owned(HWND window, LPARAM self) {
     const FormImpl* impl = reinterpret_cast<const FormImpl*>(self);
     if (!IsWindowEnabled(window) || GetWindow(window, GW_OWNER) != impl->get_window()) return TRUE;
+    // The form's own menu bar is owned by it too: hidden, or refusing
+    // activation, it is no dialog, and taking the front from the dialog
+    // would leave that without the keys.
+    if (!IsWindowVisible(window) || (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) return TRUE;
     SetForegroundWindow(window);
     return FALSE;
 }

@@ -53,7 +53,8 @@ public:
     LRESULT on_message(UINT message, WPARAM wparam, LPARAM lparam, bool& pass_on) override;
 
     // The window to the front; while a dialog disables it, the first enabled
-    // top-level window it owns.
+    // and shown top-level window it owns that takes activation (its menu
+    // bar does not).
     void activate();
     void set_focus_if_activated();
     // Index 0 the stylus, 1 a second button, 2 tap-and-hold.

@@ -1,0 +1,261 @@
+// Every action of an entry carried out through the real finder, each ending
+// in the device's journal with its command line, or in its contacts store
+// and SIM card.
+#include "FinderFixture.h"
+
+#include "device/ContactsStore.h"
+#include "device/SimCard.h"
+
+namespace {
+
+using namespace finder_test;
+
+const std::wstring everyone = L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+
+class FinderActions : public SettingsFinder {
+protected:
+    void expect_shown(const std::wstring& expected) { EXPECT_EQ(wait_for_results(expected), expected); }
+
+    // What the actions did: the journal's calls, started programs and
+    // contact displays (not the contact chooser's or the shell's lines),
+    // once there are that many.
+    static std::vector<std::wstring> journal(std::size_t count) {
+        const DWORD start = GetTickCount();
+        std::vector<std::wstring> lines;
+        do {
+            lines.clear();
+            for (const std::wstring& line : device::read_journal()) {
+                for (const wchar_t* kind : {L"call ", L"start ", L"display contact "})
+                    if (line.rfind(kind, 0) == 0) lines.push_back(line);
+            }
+            if (lines.size() >= count) break;
+            Sleep(20);
+        } while (GetTickCount() - start < 10000);
+        return lines;
+    }
+
+    // Each call brings the phone application up; it goes before the next key.
+    static void end_call() { ProgramHost::close_call_program(); }
+
+    // Deletes the search text a letter at a time.
+    static void erase_search(int letters) {
+        for (int i = 0; i < letters; ++i) ASSERT_EQ(tool(L"press left"), 0u);
+    }
+
+    static device::SimCard card() {
+        device::StateLock lock;
+        return device::SimCard::load();
+    }
+
+    // Read through the store's object model, as the program reads it.
+    static bool store_has(std::int32_t oid) {
+        device::PimApplication* application = nullptr;
+        if (device::create_pim_application(&application) != device::pim_ok) return false;
+        application->logon(nullptr);
+        device::PimContact* contact = nullptr;
+        const bool found = application->get_item_from_oid(oid, &contact) == device::pim_ok;
+        if (contact) contact->release();
+        application->logoff();
+        application->release();
+        return found;
+    }
+
+    void leave() {
+        exit_through_menu();
+        EXPECT_EQ(finder_->wait(15000), 0u);
+    }
+};
+
+// A call of the log, a store contact with two numbers and a SIM entry.
+TEST_P(FinderActions, CallsEachNumberOfACallAStoreContactAndASIMEntry) {
+    start_finder();
+    // The call comes before the contact of the same name.
+    ASSERT_EQ(tool(L"press text:anna"), 0u);
+    expect_shown(L"text: ANNA\nstatus line\n  [Anna] Berg\n  [Anna] Berg\n");
+    ASSERT_EQ(tool(L"press down enter"), 0u);
+    expect_shown(L"text: ANNA\nactions: Anna Berg\n> [Anna] Berg\n  [Anna] Berg\n");
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    EXPECT_EQ(journal(1), (std::vector<std::wstring>{L"call +491701234567"}));
+    end_call();
+    expect_shown(L"text: ANNA\n> [Anna] Berg\n  [Anna] Berg\n");
+
+    // The selection goes on to the next hit behind it.
+    erase_search(4);
+    ASSERT_EQ(tool(L"press text:ant"), 0u);
+    expect_shown(L"text: ANT\n> [Ant]on Weber\n");
+    // Its rows: the mobile number, the home number, the SMS, edit and delete.
+    const std::wstring anton = L"text: ANT\nactions: Anton Weber\n> [Ant]on Weber\n";
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(anton);
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    EXPECT_EQ(journal(2).back(), L"call +491709876543");
+    end_call();
+    expect_shown(L"text: ANT\n> [Ant]on Weber\n");
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(anton);
+    ASSERT_EQ(tool(L"press down enter"), 0u);
+    EXPECT_EQ(journal(3).back(), L"call +49301234567");
+    end_call();
+
+    erase_search(3);
+    ASSERT_EQ(tool(L"press text:mum"), 0u);
+    expect_shown(L"text: MUM\n> [Mum]\n");
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(L"text: MUM\nactions: Mum\n> [Mum]\n");
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    EXPECT_EQ(journal(4), (std::vector<std::wstring>{L"call +491701234567", L"call +491709876543",
+                                                     L"call +49301234567", L"call +491605551234"}));
+    end_call();
+    expect_shown(L"text: MUM\n> [Mum]\n");
+    leave();
+}
+
+// The web page, the store's own display of the contact, and its deletion
+// only after "Yes".
+TEST_P(FinderActions, OpensTheWebPageShowsAndDeletesAStoreContact) {
+    ASSERT_EQ(tool(L"contact add FirstName=Carla LastName=Diaz WebPage=http://example.org/carla"), 0u);
+    const std::int32_t carla = 4;
+    start_finder();
+    ASSERT_EQ(tool(L"press text:ca down"), 0u);
+    const std::wstring listed = L"text: CA\n> [Ca]rla Diaz\n";
+    expect_shown(listed);
+    // Its rows: the web page, edit and delete.
+    const std::wstring actions = L"text: CA\nactions: Carla Diaz\n> [Ca]rla Diaz\n";
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(actions);
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    EXPECT_EQ(journal(1), (std::vector<std::wstring>{L"start \\Windows\\iexplore.exe \"http://example.org/carla\""}));
+    expect_shown(listed);
+
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(actions);
+    ASSERT_EQ(tool(L"press down enter"), 0u);
+    EXPECT_EQ(journal(2).back(), L"display contact " + std::to_wstring(carla));
+    expect_shown(listed);
+
+    // "No" keeps it.
+    const std::wstring asked = listed + L"form: MessageYesNo\n";
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(actions);
+    ASSERT_EQ(tool(L"press down down enter"), 0u);
+    expect_shown(asked);
+    ASSERT_EQ(tool(L"press right-soft"), 0u);
+    expect_shown(listed);
+    EXPECT_TRUE(store_has(carla));
+
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(actions);
+    ASSERT_EQ(tool(L"press down down enter"), 0u);
+    expect_shown(asked);
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(L"text: CA\n");
+    EXPECT_FALSE(store_has(carla)) << "deleted from the store";
+    EXPECT_EQ(journal(2).size(), 2u) << "nothing started";
+    leave();
+}
+
+// A new SIM entry from the menu, typed into the SIM form, then changed
+// through the form again and deleted: each step on the card.
+TEST_P(FinderActions, ASIMEntryIsCreatedEditedAndDeletedOnTheCard) {
+    start_finder();
+    expect_shown(everyone);
+    // The menu's second entry, "New SIM contact", with no row selected.
+    ASSERT_EQ(tool(L"press right-soft down down enter"), 0u);
+    expect_shown(everyone + L"form: EditSIM\n  editPhone: \n> editName: \n");
+    ASSERT_EQ(tool(L"press text:Zoe"), 0u);
+    expect_shown(everyone + L"form: EditSIM\n  editPhone: \n> editName: Zoe\n");
+    ASSERT_EQ(tool(L"press down"), 0u);
+    expect_shown(everyone + L"form: EditSIM\n> editPhone: \n  editName: Zoe\n");
+    ASSERT_EQ(tool(L"press text:+4915112345"), 0u);
+    expect_shown(everyone + L"form: EditSIM\n> editPhone: +4915112345\n  editName: Zoe\n");
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(everyone + L"  Zoe\n");
+    device::SimCard written = card();
+    ASSERT_EQ(written.entries.size(), 2u);
+    ASSERT_EQ(written.entries.count(0), 1u) << "the first free place";
+    EXPECT_EQ(written.entries.at(0).text, L"Zoe");
+    EXPECT_EQ(written.entries.at(0).number, L"+4915112345");
+
+    // Its edit row, the third after the number and the SMS.
+    ASSERT_EQ(tool(L"press text:zoe down"), 0u);
+    expect_shown(L"text: ZOE\n> [Zoe]\n");
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(L"text: ZOE\nactions: Zoe\n> [Zoe]\n");
+    ASSERT_EQ(tool(L"press down down enter"), 0u);
+    expect_shown(L"text: ZOE\n> [Zoe]\nform: EditSIM\n  editPhone: +4915112345\n> editName: Zoe\n");
+    // The Smartphone's edit box takes the focus with its text selected.
+    ASSERT_EQ(tool(L"press right"), 0u);
+    ASSERT_EQ(tool(L"press text:y"), 0u);
+    expect_shown(L"text: ZOE\n> [Zoe]\nform: EditSIM\n  editPhone: +4915112345\n> editName: Zoey\n");
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(L"text: ZOE\n> [Zoe]y\n");
+    written = card();
+    ASSERT_EQ(written.entries.count(0), 1u);
+    EXPECT_EQ(written.entries.at(0).text, L"Zoey");
+    EXPECT_EQ(written.entries.at(0).number, L"+4915112345");
+    EXPECT_EQ(written.entries.size(), 2u) << "changed in its place";
+
+    // Its delete row, the last.
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(L"text: ZOE\nactions: Zoey\n> [Zoe]y\n");
+    ASSERT_EQ(tool(L"press down down down enter"), 0u);
+    expect_shown(L"text: ZOE\n> [Zoe]y\nform: MessageYesNo\n");
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(L"text: ZOE\n");
+    written = card();
+    EXPECT_EQ(written.entries.count(0), 0u);
+    EXPECT_EQ(written.entries.size(), 1u);
+    leave();
+}
+
+// Mum's delete row answered with "Yes" empties her place on the card.
+TEST_P(FinderActions, DeletesASIMEntryAfterYes) {
+    start_finder();
+    ASSERT_EQ(tool(L"press text:mum down"), 0u);
+    expect_shown(L"text: MUM\n> [Mum]\n");
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(L"text: MUM\nactions: Mum\n> [Mum]\n");
+    ASSERT_EQ(tool(L"press down down down enter"), 0u);
+    expect_shown(L"text: MUM\n> [Mum]\nform: MessageYesNo\n");
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(L"text: MUM\n");
+    EXPECT_TRUE(card().entries.empty());
+    leave();
+}
+
+// A full card refuses the new entry: the notice shows over the SIM form,
+// which stays with what was typed; the card is unchanged.
+TEST_P(FinderActions, AWriteTheCardRefusesKeepsTheSIMFormWithWhatWasTyped) {
+    ASSERT_EQ(tool(L"sim full on"), 0u);
+    start_finder();
+    expect_shown(everyone);
+    ASSERT_EQ(tool(L"press right-soft down down enter"), 0u);
+    expect_shown(everyone + L"form: EditSIM\n  editPhone: \n> editName: \n");
+    ASSERT_EQ(tool(L"press text:Zoe"), 0u);
+    expect_shown(everyone + L"form: EditSIM\n  editPhone: \n> editName: Zoe\n");
+    ASSERT_EQ(tool(L"press down"), 0u);
+    expect_shown(everyone + L"form: EditSIM\n> editPhone: \n  editName: Zoe\n");
+    ASSERT_EQ(tool(L"press text:0123"), 0u);
+    const std::wstring typed = everyone + L"form: EditSIM\n> editPhone: 0123\n  editName: Zoe\n";
+    expect_shown(typed);
+
+    // A Pocket PC form gives up its focus with its window's activation.
+    const bool smartphone = GetParam().platform_type == device::smartphone_platform;
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(everyone + L"form: EditSIM\n" + (smartphone ? L"> " : L"  ") +
+                 L"editPhone: 0123\n  editName: Zoe\nform: MessageOk\n");
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(typed);
+    const device::SimCard unchanged = card();
+    ASSERT_EQ(unchanged.entries.size(), 1u);
+    EXPECT_EQ(unchanged.entries.begin()->second.text, L"Mum");
+
+    ASSERT_EQ(tool(L"press right-soft"), 0u);
+    expect_shown(everyone);
+    EXPECT_EQ(card().entries.size(), 1u);
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, FinderActions, device_kinds, kind_name);
+
+}
