@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <mutex>
@@ -44,20 +45,29 @@ std::wstring escaped(const std::wstring& text) {
     return out;
 }
 
-Record parse_line(const std::wstring& line) {
-    Record record(1);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        wchar_t c = line[i];
-        if (c == L'\t') {
-            record.emplace_back();
-        } else if (c == L'\\' && i + 1 < line.size()) {
-            wchar_t next = line[++i];
-            record.back() += next == L't' ? L'\t' : next == L'n' ? L'\n' : next == L'r' ? L'\r' : next;
-        } else {
-            record.back() += c;
+// One line's fields; a field without a backslash is taken whole.
+Record parse_line(const wchar_t* begin, const wchar_t* end) {
+    Record record;
+    record.reserve(static_cast<std::size_t>(std::count(begin, end, L'\t')) + 1);
+    for (const wchar_t* at = begin;;) {
+        const wchar_t* stop = std::find(at, end, L'\t');
+        // A tab behind a backslash belongs to the field.
+        const wchar_t* escape = std::find(at, stop, L'\\');
+        std::wstring& text = record.emplace_back(at, escape);
+        if (escape != stop) {
+            for (const wchar_t* c = escape; c != end && *c != L'\t'; ++c) {
+                if (*c == L'\\' && c + 1 != end) {
+                    const wchar_t next = *++c;
+                    text += next == L't' ? L'\t' : next == L'n' ? L'\n' : next == L'r' ? L'\r' : next;
+                } else {
+                    text += *c;
+                }
+                stop = c + 1;
+            }
         }
+        if (stop == end) return record;
+        at = stop + 1;
     }
-    return record;
 }
 
 // The shared change counter of one file of the current device: a named
@@ -113,14 +123,16 @@ std::vector<Record> read_records(const std::wstring& file_name) {
     DWORD read = 0;
     if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
     CloseHandle(file);
-    bytes.resize(read);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::size_t stop = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
-        if (stop > start && bytes[start] != '#') records.push_back(parse_line(from_utf8(bytes.data() + start, stop - start)));
-        start = end + 1;
+    // Line ends and tabs are single bytes in UTF-8: the text is converted
+    // once and then split.
+    const std::wstring text = from_utf8(bytes.data(), read);
+    const wchar_t* const end = text.data() + text.size();
+    records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), L'\n')) + 1);
+    for (const wchar_t* start = text.data(); start < end;) {
+        const wchar_t* line_end = std::find(start, end, L'\n');
+        const wchar_t* stop = line_end > start && line_end[-1] == L'\r' ? line_end - 1 : line_end;
+        if (stop > start && *start != L'#') records.push_back(parse_line(start, stop));
+        start = line_end + 1;
     }
     return records;
 }
@@ -156,6 +168,10 @@ bool write_records(const std::wstring& file_name, const std::vector<Record>& rec
 unsigned state_generation(const std::wstring& file_name) {
     return static_cast<unsigned>(*generation_word(file_name));
 }
+
+StateGeneration::StateGeneration(const std::wstring& file_name) : word_(generation_word(file_name)) {}
+
+unsigned StateGeneration::get() const { return static_cast<unsigned>(*word_); }
 
 std::wstring field(const Record& record, std::size_t index) {
     return index < record.size() ? record[index] : std::wstring();

@@ -39,6 +39,16 @@ bool write_records(const std::wstring& file_name, const std::vector<Record>& rec
 // every process of the prefix, so a reader can keep what it parsed until
 // the next change.
 unsigned state_generation(const std::wstring& file_name);
+// The same counter of the device current when it is made, found once: for
+// a reader that asks at every call.
+class StateGeneration {
+public:
+    explicit StateGeneration(const std::wstring& file_name);
+    unsigned get() const;
+
+private:
+    volatile long* word_;
+};
 
 // A name for a named object of this device: the prefix and a hash of the
 // device's folder, so that devices of parallel tests never meet.

@@ -252,6 +252,7 @@ bool SIM::Impl::read_card(std::vector<Contact>& entries) {
     const int last = index_range_known_ ? max_index_ : static_cast<int>(total);
     bool whole = true;
     std::uint32_t read = 0;
+    entries.reserve(entries.size() + used);
     ReadLog log;
     for (int index = first; index <= last && read < used; ++index) {
         Contact contact;
