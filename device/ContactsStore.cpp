@@ -26,13 +26,18 @@ namespace {
 const wchar_t store_file[] = L"contacts.txt";
 const std::size_t property_count = 13;
 
+bool same_name(const wchar_t* a, const wchar_t* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
 // Readers ask for the properties in order: the guess, the one after the
 // last found, is tried first.
 int property_index(const wchar_t* name, int guess = 0) {
     if (!name) return -1;
     for (std::size_t n = 0; n < property_count; ++n) {
         const std::size_t i = (static_cast<std::size_t>(guess) + n) % property_count;
-        if (std::wcscmp(name, pim_contact_properties[i]) == 0) return static_cast<int>(i);
+        if (same_name(name, pim_contact_properties[i])) return static_cast<int>(i);
     }
     return -1;
 }

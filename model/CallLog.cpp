@@ -102,7 +102,7 @@ void CallLog::Impl::run() {
             record.time.utc_to_local();
             record.status = status_text(entry.direction);
             line += L"Status {" + record.status + L"}";
-            batch_.push_back(record);
+            batch_.push_back(std::move(record));
         }
         if (entry.name_type) line += L"NameType {" + take(entry.name_type) + L"}";
         if (entry.note) line += L"Note {" + take(entry.note) + L"}";
