@@ -60,7 +60,9 @@ struct StoreData {
 
     static StoreData load() {
         StoreData data;
-        for (const Record& r : read_records(store_file)) {
+        std::vector<Record> records = read_records(store_file);
+        data.contacts.reserve(records.size());
+        for (Record& r : records) {
             const std::wstring& kind = r[0];
             if (kind == L"Store") data.present = field(r, 1) != L"absent";
             else if (kind == L"NextOid") data.next_oid = field_int(r, 1, 1);
@@ -73,9 +75,12 @@ struct StoreData {
                 Contact contact;
                 contact.oid = field_int(r, 1, 0);
                 if (contact.oid <= 0) continue;
+                int next = 0;
                 for (std::size_t i = 2; i + 1 < r.size(); i += 2) {
-                    int at = property_index(r[i].c_str());
-                    if (at >= 0) contact.values[at] = r[i + 1];
+                    const int at = property_index(r[i].c_str(), next);
+                    if (at < 0) continue;
+                    contact.values[at] = std::move(r[i + 1]);
+                    next = at + 1;
                 }
                 if (contact.oid >= data.next_oid) data.next_oid = contact.oid + 1;
                 data.contacts.push_back(std::move(contact));
