@@ -26,21 +26,23 @@ namespace {
 const wchar_t store_file[] = L"contacts.txt";
 const std::size_t property_count = 13;
 
-bool same_name(const wchar_t* a, const wchar_t* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
+bool same_name(std::wstring_view a, const wchar_t* b) {
+    for (wchar_t c : a)
+        if (c != *b++) return false;
+    return *b == 0;
 }
 
 // Readers ask for the properties in order: the guess, the one after the
 // last found, is tried first.
-int property_index(const wchar_t* name, int guess = 0) {
-    if (!name) return -1;
+int property_index(std::wstring_view name, int guess = 0) {
     for (std::size_t n = 0; n < property_count; ++n) {
         const std::size_t i = (static_cast<std::size_t>(guess) + n) % property_count;
         if (same_name(name, pim_contact_properties[i])) return static_cast<int>(i);
     }
     return -1;
 }
+
+int property_index(const wchar_t* name, int guess = 0) { return name ? property_index(std::wstring_view(name), guess) : -1; }
 
 struct StoreData {
     struct Contact {
@@ -60,32 +62,32 @@ struct StoreData {
 
     static StoreData load() {
         StoreData data;
-        std::vector<Record> records = read_records(store_file);
-        data.contacts.reserve(records.size());
-        for (Record& r : records) {
-            const std::wstring& kind = r[0];
+        read_records(store_file, [&](const Fields& r) {
+            const std::wstring_view kind = r[0];
             if (kind == L"Store") data.present = field(r, 1) != L"absent";
             else if (kind == L"NextOid") data.next_oid = field_int(r, 1, 1);
-            else if (kind == L"Refuse") data.refused.push_back(field(r, 1));
+            else if (kind == L"Refuse") data.refused.emplace_back(field(r, 1));
             else if (kind == L"Window")
                 data.windows.push_back(Window{reinterpret_cast<HWND>(static_cast<std::uintptr_t>(
-                                                  std::wcstoul(field(r, 1).c_str(), nullptr, 10))),
+                                                  std::wcstoul(std::wstring(field(r, 1)).c_str(), nullptr, 10))),
                                               field_int(r, 2, 0)});
             else if (kind == L"Contact") {
-                Contact contact;
+                Contact& contact = data.contacts.emplace_back();
                 contact.oid = field_int(r, 1, 0);
-                if (contact.oid <= 0) continue;
+                if (contact.oid <= 0) {
+                    data.contacts.pop_back();
+                    return;
+                }
                 int next = 0;
                 for (std::size_t i = 2; i + 1 < r.size(); i += 2) {
-                    const int at = property_index(r[i].c_str(), next);
+                    const int at = property_index(r[i], next);
                     if (at < 0) continue;
-                    contact.values[at] = std::move(r[i + 1]);
+                    contact.values[at] = r[i + 1];
                     next = at + 1;
                 }
                 if (contact.oid >= data.next_oid) data.next_oid = contact.oid + 1;
-                data.contacts.push_back(std::move(contact));
             }
-        }
+        });
         return data;
     }
 

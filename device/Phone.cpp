@@ -16,10 +16,10 @@ namespace {
 
 const wchar_t* const direction_names[] = {L"missed", L"incoming", L"outgoing"};
 
-int parse_direction(const std::wstring& text) {
+int parse_direction(std::wstring_view text) {
     for (int i = 0; i < 3; ++i)
         if (text == direction_names[i]) return i;
-    return field_int(Record{text}, 0, 0);
+    return field_int(Fields{text}, 0, 0);
 }
 
 std::wstring direction_text(int direction) {
@@ -104,16 +104,16 @@ std::wstring format_utc_time(std::uint64_t time) {
 
 PhoneState PhoneState::load() {
     PhoneState state;
-    for (const Record& r : read_records(file_name)) {
+    read_records(file_name, [&](const Fields& r) {
         if (r[0] == L"Phone") state.present = field(r, 1) != L"absent";
-        if (r[0] != L"Call") continue;
+        if (r[0] != L"Call") return;
         Call call;
-        if (!parse_utc_time(field(r, 1), call.start)) continue;
+        if (!parse_utc_time(std::wstring(field(r, 1)), call.start)) return;
         call.direction = parse_direction(field(r, 2));
         call.number = field(r, 3);
         call.name = field(r, 4);
-        state.calls.push_back(call);
-    }
+        state.calls.push_back(std::move(call));
+    });
     return state;
 }
 
