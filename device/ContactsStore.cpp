@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "device/Folder.h"
@@ -24,16 +26,23 @@ namespace {
 const wchar_t store_file[] = L"contacts.txt";
 const std::size_t property_count = 13;
 
+bool same_name(std::wstring_view a, const wchar_t* b) {
+    for (wchar_t c : a)
+        if (c != *b++) return false;
+    return *b == 0;
+}
+
 // Readers ask for the properties in order: the guess, the one after the
 // last found, is tried first.
-int property_index(const wchar_t* name, int guess = 0) {
-    if (!name) return -1;
+int property_index(std::wstring_view name, int guess = 0) {
     for (std::size_t n = 0; n < property_count; ++n) {
         const std::size_t i = (static_cast<std::size_t>(guess) + n) % property_count;
-        if (std::wcscmp(name, pim_contact_properties[i]) == 0) return static_cast<int>(i);
+        if (same_name(name, pim_contact_properties[i])) return static_cast<int>(i);
     }
     return -1;
 }
+
+int property_index(const wchar_t* name, int guess = 0) { return name ? property_index(std::wstring_view(name), guess) : -1; }
 
 struct StoreData {
     struct Contact {
@@ -53,27 +62,32 @@ struct StoreData {
 
     static StoreData load() {
         StoreData data;
-        for (const Record& r : read_records(store_file)) {
-            const std::wstring& kind = r[0];
+        read_records(store_file, [&](const Fields& r) {
+            const std::wstring_view kind = r[0];
             if (kind == L"Store") data.present = field(r, 1) != L"absent";
             else if (kind == L"NextOid") data.next_oid = field_int(r, 1, 1);
-            else if (kind == L"Refuse") data.refused.push_back(field(r, 1));
+            else if (kind == L"Refuse") data.refused.emplace_back(field(r, 1));
             else if (kind == L"Window")
                 data.windows.push_back(Window{reinterpret_cast<HWND>(static_cast<std::uintptr_t>(
-                                                  std::wcstoul(field(r, 1).c_str(), nullptr, 10))),
+                                                  std::wcstoul(std::wstring(field(r, 1)).c_str(), nullptr, 10))),
                                               field_int(r, 2, 0)});
             else if (kind == L"Contact") {
-                Contact contact;
+                Contact& contact = data.contacts.emplace_back();
                 contact.oid = field_int(r, 1, 0);
-                if (contact.oid <= 0) continue;
+                if (contact.oid <= 0) {
+                    data.contacts.pop_back();
+                    return;
+                }
+                int next = 0;
                 for (std::size_t i = 2; i + 1 < r.size(); i += 2) {
-                    int at = property_index(r[i].c_str());
-                    if (at >= 0) contact.values[at] = r[i + 1];
+                    const int at = property_index(r[i], next);
+                    if (at < 0) continue;
+                    contact.values[at] = r[i + 1];
+                    next = at + 1;
                 }
                 if (contact.oid >= data.next_oid) data.next_oid = contact.oid + 1;
-                data.contacts.push_back(std::move(contact));
             }
-        }
+        });
         return data;
     }
 
@@ -171,11 +185,20 @@ private:
     unsigned long count_ = 1;
 };
 
-class ContactObject : public Counted<PimContact> {
+class ItemsObject;
+
+// A contact of the store as the program holds it: one of a snapshot, or a
+// new one. Only what it changes before it is saved is its own.
+class ContactObject : public PimContact {
 public:
     // A contact of the snapshot, or a new one (no snapshot).
     ContactObject(Snapshot snapshot, const StoreData::Contact* contact)
         : snapshot_(std::move(snapshot)), contact_(contact), oid_(contact ? contact->oid : 0) {}
+    // One of the folder's items, whose snapshot keeps the contact.
+    ContactObject(ItemsObject& items, const StoreData::Contact& contact);
+
+    unsigned long add_ref() override { return ++count_; }
+    unsigned long release() override;
 
     PimResult get_oid(std::int32_t* oid) override {
         if (!oid) return pim_bad_parameter;
@@ -186,7 +209,7 @@ public:
         int at = property_index(name, next_guess_);
         if (at < 0 || !text) return pim_bad_parameter;
         next_guess_ = at + 1;
-        if (changed_[at]) *text = values_[at];
+        if (edits_ && edits_->changed[at]) *text = edits_->values[at];
         else if (contact_) *text = contact_->values[at];
         else text->clear();
         return pim_ok;
@@ -195,8 +218,9 @@ public:
         int at = property_index(name);
         if (at < 0 || !text) return pim_bad_parameter;
         if (current_store()->refuses(at)) return pim_refused;
-        values_[at] = text;
-        changed_[at] = true;
+        if (!edits_) edits_ = std::make_unique<Edits>();
+        edits_->values[at] = text;
+        edits_->changed[at] = true;
         return pim_ok;
     }
     PimResult save() override {
@@ -213,8 +237,8 @@ public:
                                             } else if (!(contact = data.find(saved))) {
                                                 return pim_not_found;
                                             }
-                                            for (std::size_t i = 0; i < property_count; ++i)
-                                                if (changed_[i]) contact->values[i] = values_[i];
+                                            for (std::size_t i = 0; edits_ && i < property_count; ++i)
+                                                if (edits_->changed[i]) contact->values[i] = edits_->values[i];
                                             oid = saved = contact->oid;
                                             return pim_ok;
                                         });
@@ -239,17 +263,26 @@ public:
     }
 
 private:
+    struct Edits {
+        std::wstring values[property_count];
+        bool changed[property_count] = {};
+    };
+
+    unsigned long count_ = 1;
     Snapshot snapshot_;
+    ItemsObject* items_ = nullptr;
     const StoreData::Contact* contact_;
     std::int32_t oid_;
-    std::wstring values_[property_count];
-    bool changed_[property_count] = {};
+    std::unique_ptr<Edits> edits_;
     int next_guess_ = 0;
 };
 
+// The folder's items of one snapshot. Readers walk them one object at a
+// time: the object released last is kept and handed out again.
 class ItemsObject : public Counted<PimItems> {
 public:
     explicit ItemsObject(Snapshot snapshot) : snapshot_(std::move(snapshot)) {}
+    ~ItemsObject() override { delete spare_; }
     PimResult get_count(std::int32_t* count) override {
         if (!count) return pim_bad_parameter;
         *count = static_cast<std::int32_t>(snapshot_->contacts.size());
@@ -259,13 +292,37 @@ public:
         if (!contact) return pim_bad_parameter;
         *contact = nullptr;
         if (index < 1 || static_cast<std::size_t>(index) > snapshot_->contacts.size()) return pim_bad_parameter;
-        *contact = new ContactObject(snapshot_, &snapshot_->contacts[static_cast<std::size_t>(index - 1)]);
+        const StoreData::Contact& data = snapshot_->contacts[static_cast<std::size_t>(index - 1)];
+        ContactObject* spare = std::exchange(spare_, nullptr);
+        if (spare) spare->~ContactObject();
+        *contact = spare ? new (spare) ContactObject(*this, data) : new ContactObject(*this, data);
         return pim_ok;
+    }
+    // A released item; the items lose its hold on them.
+    void take_back(ContactObject* contact) {
+        if (spare_) delete contact;
+        else spare_ = contact;
+        release();
     }
 
 private:
     Snapshot snapshot_;
+    ContactObject* spare_ = nullptr;
 };
+
+ContactObject::ContactObject(ItemsObject& items, const StoreData::Contact& contact)
+    : items_(&items), contact_(&contact), oid_(contact.oid) {
+    items.add_ref();
+}
+
+unsigned long ContactObject::release() {
+    const unsigned long left = --count_;
+    if (left == 0) {
+        if (items_) items_->take_back(this);
+        else delete this;
+    }
+    return left;
+}
 
 class FolderObject : public Counted<PimFolder> {
 public:

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <cwctype>
 
 #include "device/State.h"
 
@@ -15,10 +16,10 @@ namespace {
 
 const wchar_t* const direction_names[] = {L"missed", L"incoming", L"outgoing"};
 
-int parse_direction(const std::wstring& text) {
+int parse_direction(std::wstring_view text) {
     for (int i = 0; i < 3; ++i)
         if (text == direction_names[i]) return i;
-    return field_int(Record{text}, 0, 0);
+    return field_int(Fields{text}, 0, 0);
 }
 
 std::wstring direction_text(int direction) {
@@ -46,11 +47,38 @@ struct CallLogSnapshot {
     std::size_t next = 0;
 };
 
+namespace {
+
+// A number as "%d" reads it: blanks, a sign, at least one digit.
+bool read_number(const wchar_t*& at, int& value) {
+    while (std::iswspace(*at)) ++at;
+    const bool negative = *at == L'-';
+    if (*at == L'-' || *at == L'+') ++at;
+    if (*at < L'0' || *at > L'9') return false;
+    long long number = 0;
+    for (; *at >= L'0' && *at <= L'9'; ++at)
+        if (number < 100000000) number = number * 10 + (*at - L'0');
+    value = static_cast<int>(negative ? -number : number);
+    return true;
+}
+
+bool read_mark(const wchar_t*& at, wchar_t mark) {
+    if (*at != mark) return false;
+    ++at;
+    return true;
+}
+
+}
+
+// "year-month-day hour:minute:second" and nothing after it; read by hand,
+// since the call log is parsed at every start.
 bool parse_utc_time(const std::wstring& text, std::uint64_t& time) {
     SYSTEMTIME fields{};
     int year, month, day, hour, minute, second;
-    wchar_t rest = 0;
-    if (swscanf(text.c_str(), L"%d-%d-%d %d:%d:%d%lc", &year, &month, &day, &hour, &minute, &second, &rest) != 6)
+    const wchar_t* at = text.c_str();
+    if (!read_number(at, year) || !read_mark(at, L'-') || !read_number(at, month) || !read_mark(at, L'-') ||
+        !read_number(at, day) || !read_number(at, hour) || !read_mark(at, L':') || !read_number(at, minute) ||
+        !read_mark(at, L':') || !read_number(at, second) || *at)
         return false;
     fields.wYear = static_cast<WORD>(year);
     fields.wMonth = static_cast<WORD>(month);
@@ -76,16 +104,16 @@ std::wstring format_utc_time(std::uint64_t time) {
 
 PhoneState PhoneState::load() {
     PhoneState state;
-    for (const Record& r : read_records(file_name)) {
+    read_records(file_name, [&](const Fields& r) {
         if (r[0] == L"Phone") state.present = field(r, 1) != L"absent";
-        if (r[0] != L"Call") continue;
+        if (r[0] != L"Call") return;
         Call call;
-        if (!parse_utc_time(field(r, 1), call.start)) continue;
+        if (!parse_utc_time(std::wstring(field(r, 1)), call.start)) return;
         call.direction = parse_direction(field(r, 2));
         call.number = field(r, 3);
         call.name = field(r, 4);
-        state.calls.push_back(call);
-    }
+        state.calls.push_back(std::move(call));
+    });
     return state;
 }
 

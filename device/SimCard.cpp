@@ -8,8 +8,8 @@ const wchar_t SimCard::file_name[] = L"sim.txt";
 
 SimCard SimCard::load() {
     SimCard card;
-    for (const Record& r : read_records(file_name)) {
-        const std::wstring& kind = r[0];
+    read_records(file_name, [&](const Fields& r) {
+        const std::wstring_view kind = r[0];
         if (kind == L"Card") card.present = field(r, 1) != L"absent";
         else if (kind == L"Places") {
             card.first_index = field_int(r, 1, 0);
@@ -20,11 +20,12 @@ SimCard SimCard::load() {
         } else if (kind == L"Busy") card.busy = field_int(r, 1, 0);
         else if (kind == L"Full") card.full = field_int(r, 1, 0) != 0;
         else if (kind == L"Unindexed") card.unindexed = field_int(r, 1, 0) != 0;
-        else if (kind == L"Entry" && r.size() >= 2) card.entries[field_int(r, 1, -1)] = Entry{field(r, 2), field(r, 3)};
-        else if (kind == L"Listener" && r.size() >= 2) card.listeners.push_back(r[1]);
+        else if (kind == L"Entry" && r.size() >= 2)
+            card.entries[field_int(r, 1, -1)] = Entry{std::wstring(field(r, 2)), std::wstring(field(r, 3))};
+        else if (kind == L"Listener" && r.size() >= 2) card.listeners.emplace_back(r[1]);
         else if (kind == L"Notice" && r.size() >= 4)
             card.notices.push_back(Notice{static_cast<unsigned>(field_int(r, 1)), r[2] == L"stored", field_int(r, 3)});
-    }
+    });
     return card;
 }
 

@@ -20,6 +20,7 @@ struct SimSession {
     // The last change report handed to the callback.
     unsigned last_notice = 0;
     // The card as last read, and the state's generation then.
+    StateGeneration generations{SimCard::file_name};
     SimCard card;
     unsigned generation = 0;
     bool card_read = false;
@@ -28,10 +29,9 @@ struct SimSession {
 namespace {
 
 const SimCard& current_card(SimSession& session) {
-    const unsigned generation = state_generation(SimCard::file_name);
-    if (!session.card_read || generation != session.generation) {
+    if (!session.card_read || session.generations.get() != session.generation) {
         StateLock lock;
-        session.generation = state_generation(SimCard::file_name);
+        session.generation = session.generations.get();
         session.card = SimCard::load();
         session.card_read = true;
     }
@@ -104,11 +104,18 @@ SimResult sim_initialize(std::uint32_t flags, SimCallback callback, void* param,
                             L"_" + std::to_wstring(InterlockedIncrement(&sessions));
         session->wake = CreateEventW(nullptr, FALSE, FALSE, session->listener.c_str());
         session->stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        change_sim_card([&](SimCard& card) {
+        {
+            // The card as saved here is the session's first read of it.
+            StateLock lock;
+            SimCard card = SimCard::load();
             session->last_notice = card.last_notice();
             card.listeners.push_back(session->listener);
-            return 0;
-        });
+            if (card.save()) {
+                session->generation = session->generations.get();
+                session->card = std::move(card);
+                session->card_read = true;
+            }
+        }
         session->thread = CreateThread(nullptr, 0, report_changes, session, 0, nullptr);
         if (!session->wake || !session->stop || !session->thread) {
             sim_deinitialize(session);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <mutex>
@@ -44,20 +45,26 @@ std::wstring escaped(const std::wstring& text) {
     return out;
 }
 
-Record parse_line(const std::wstring& line) {
-    Record record(1);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        wchar_t c = line[i];
-        if (c == L'\t') {
-            record.emplace_back();
-        } else if (c == L'\\' && i + 1 < line.size()) {
-            wchar_t next = line[++i];
-            record.back() += next == L't' ? L'\t' : next == L'n' ? L'\n' : next == L'r' ? L'\r' : next;
-        } else {
-            record.back() += c;
+// Splits one line into its fields and undoes their escapes in place: a
+// field never grows by it.
+void split_line(wchar_t* begin, wchar_t* end, Fields& fields) {
+    fields.clear();
+    wchar_t* out = begin;
+    wchar_t* field_start = begin;
+    for (const wchar_t* c = begin; c < end; ++c) {
+        wchar_t ch = *c;
+        if (ch == L'\t') {
+            fields.emplace_back(field_start, static_cast<std::size_t>(out - field_start));
+            field_start = out;
+            continue;
         }
+        if (ch == L'\\' && c + 1 < end) {
+            const wchar_t next = *++c;
+            ch = next == L't' ? L'\t' : next == L'n' ? L'\n' : next == L'r' ? L'\r' : next;
+        }
+        *out++ = ch;
     }
-    return record;
+    fields.emplace_back(field_start, static_cast<std::size_t>(out - field_start));
 }
 
 // The shared change counter of one file of the current device: a named
@@ -104,25 +111,28 @@ StateLock::~StateLock() {
 
 std::wstring state_path(const std::wstring& file_name) { return folder() + L"\\" + file_name; }
 
-std::vector<Record> read_records(const std::wstring& file_name) {
-    std::vector<Record> records;
+void read_records(const std::wstring& file_name, const std::function<void(const Fields&)>& reader) {
     HANDLE file = CreateFileW(state_path(file_name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return records;
+    if (file == INVALID_HANDLE_VALUE) return;
     std::string bytes(GetFileSize(file, nullptr), '\0');
     DWORD read = 0;
     if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
     CloseHandle(file);
-    bytes.resize(read);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::size_t stop = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
-        if (stop > start && bytes[start] != '#') records.push_back(parse_line(from_utf8(bytes.data() + start, stop - start)));
-        start = end + 1;
+    // Line ends and tabs are single bytes in UTF-8: the text is converted
+    // once, then split where it lies.
+    std::wstring text = from_utf8(bytes.data(), read);
+    wchar_t* const end = text.data() + text.size();
+    Fields fields;
+    for (wchar_t* start = text.data(); start < end;) {
+        wchar_t* line_end = std::find(start, end, L'\n');
+        wchar_t* stop = line_end > start && line_end[-1] == L'\r' ? line_end - 1 : line_end;
+        if (stop > start && *start != L'#') {
+            split_line(start, stop, fields);
+            reader(fields);
+        }
+        start = line_end + 1;
     }
-    return records;
 }
 
 bool write_records(const std::wstring& file_name, const std::vector<Record>& records) {
@@ -157,14 +167,19 @@ unsigned state_generation(const std::wstring& file_name) {
     return static_cast<unsigned>(*generation_word(file_name));
 }
 
-std::wstring field(const Record& record, std::size_t index) {
-    return index < record.size() ? record[index] : std::wstring();
+StateGeneration::StateGeneration(const std::wstring& file_name) : word_(generation_word(file_name)) {}
+
+unsigned StateGeneration::get() const { return static_cast<unsigned>(*word_); }
+
+std::wstring_view field(const Fields& fields, std::size_t index) {
+    return index < fields.size() ? fields[index] : std::wstring_view();
 }
 
-int field_int(const Record& record, std::size_t index, int fallback) {
-    if (index >= record.size() || record[index].empty()) return fallback;
+int field_int(const Fields& fields, std::size_t index, int fallback) {
+    if (index >= fields.size() || fields[index].empty()) return fallback;
+    const std::wstring text(fields[index]);
     wchar_t* end = nullptr;
-    long value = std::wcstol(record[index].c_str(), &end, 0);
+    long value = std::wcstol(text.c_str(), &end, 0);
     return end && *end == 0 ? static_cast<int>(value) : fallback;
 }
 

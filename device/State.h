@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace device {
@@ -14,6 +16,8 @@ namespace device {
 // nothing is lost or half read when the program and the device tool write
 // at once.
 using Record = std::vector<std::wstring>;
+// A record as it is read: its fields, valid only while the reader runs.
+using Fields = std::vector<std::wstring_view>;
 
 // Holds the device's named mutex (one per device folder, shared by all
 // processes of the prefix) for the scope; recursive within a thread.
@@ -29,8 +33,9 @@ private:
 };
 
 std::wstring state_path(const std::wstring& file_name);
-// The records of the file; none when it is missing. Call under a StateLock.
-std::vector<Record> read_records(const std::wstring& file_name);
+// Hands each record of the file to the reader, in order; none when the file
+// is missing. Call under a StateLock.
+void read_records(const std::wstring& file_name, const std::function<void(const Fields&)>& reader);
 // Writes the file whole beside the old one and swaps it in; false, and the
 // old file unchanged, when that fails. Call under a StateLock.
 bool write_records(const std::wstring& file_name, const std::vector<Record>& records);
@@ -39,13 +44,24 @@ bool write_records(const std::wstring& file_name, const std::vector<Record>& rec
 // every process of the prefix, so a reader can keep what it parsed until
 // the next change.
 unsigned state_generation(const std::wstring& file_name);
+// The same counter of the device current when it is made, found once: for
+// a reader that asks at every call.
+class StateGeneration {
+public:
+    explicit StateGeneration(const std::wstring& file_name);
+    unsigned get() const;
+
+private:
+    volatile long* word_;
+};
 
 // A name for a named object of this device: the prefix and a hash of the
 // device's folder, so that devices of parallel tests never meet.
 std::wstring device_object_name(const std::wstring& prefix);
 
-// Record fields as numbers; the fallback when the field is missing or no number.
-int field_int(const Record& record, std::size_t index, int fallback = 0);
-std::wstring field(const Record& record, std::size_t index);
+// Fields as numbers; the fallback when the field is missing or no number.
+int field_int(const Fields& fields, std::size_t index, int fallback = 0);
+// Empty when the field is missing.
+std::wstring_view field(const Fields& fields, std::size_t index);
 
 }

@@ -65,8 +65,11 @@ void CallLog::Impl::run() {
     liba::Stopwatch stopwatch;
     device::CallLogHandle log = nullptr;
     if (device::phone_open_call_log(&log) != device::phone_ok) return;
-    os::log() << L"CallLog::Impl::run PhoneOpenCallLog success lasttime.dwLow="
-              << std::to_wstring(static_cast<unsigned>(last_seen_ & 0xFFFFFFFFu)) << L"\n";
+    // The lines of one read come without pause: the log switch is read once
+    // for them, since each read of it is a call to the system.
+    liba::TextOStream<wchar_t>& out = os::log();
+    out << L"CallLog::Impl::run PhoneOpenCallLog success lasttime.dwLow="
+        << std::to_wstring(static_cast<unsigned>(last_seen_ & 0xFFFFFFFFu)) << L"\n";
     std::uint64_t next_last = 0;
     device::CallLogEntry entry;
     clear(entry);
@@ -75,7 +78,7 @@ void CallLog::Impl::run() {
         // The log is newest first: a call not after the newest one seen was
         // delivered before, even when that one has since been deleted.
         if (last_seen_ != 0 && start <= last_seen_) {
-            os::log() << L"CallLog::Impl::run Exisitng call found, break\n";
+            out << L"CallLog::Impl::run Exisitng call found, break\n";
             for (wchar_t** text : {&entry.number, &entry.name, &entry.name_type, &entry.note})
                 if (*text) take(*text);
             break;
@@ -99,11 +102,11 @@ void CallLog::Impl::run() {
             record.time.utc_to_local();
             record.status = status_text(entry.direction);
             line += L"Status {" + record.status + L"}";
-            batch_.push_back(record);
+            batch_.push_back(std::move(record));
         }
         if (entry.name_type) line += L"NameType {" + take(entry.name_type) + L"}";
         if (entry.note) line += L"Note {" + take(entry.note) + L"}";
-        os::log() << line << L"\n" << L"Elapsed: " << stopwatch.elapsed() << L"\n";
+        out << line << L"\n" << L"Elapsed: " << stopwatch.elapsed() << L"\n";
         clear(entry);
     }
     device::phone_close_call_log(log);

@@ -117,6 +117,15 @@ void ContactManager::logoff(device::PimApplication*& application) {
 
 void ContactManager::load_contacts(std::vector<Contact>& list) {
     list.clear();
+    append_all(list, 0);
+}
+
+void ContactManager::append_contacts(std::vector<ContactEntry>& entries, std::size_t room_after) {
+    append_all(entries, room_after);
+}
+
+template <class Record>
+void ContactManager::append_all(std::vector<Record>& list, std::size_t room_after) {
     Session session(nullptr, impl_->app);
     if (!session.get()) return;
     Held<device::PimFolder> folder;
@@ -125,7 +134,7 @@ void ContactManager::load_contacts(std::vector<Contact>& list) {
     if (session.get()->get_default_folder(device::pim_folder_contacts, folder.out()) != device::pim_ok ||
         folder->get_items(items.out()) != device::pim_ok || items->get_count(&count) != device::pim_ok)
         return;
-    list.reserve(static_cast<std::size_t>(count) + 1);
+    list.reserve(list.size() + static_cast<std::size_t>(count) + 1 + room_after);
     // The collection counts from 1; index 0 is asked too and fails.
     for (std::int32_t i = 0; i <= count; ++i) {
         Held<device::PimContact> item;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Contact.h"
+#include "ContactEntry.h"
 #include "liba/Nocopy.h"
 
 namespace device {
@@ -65,6 +66,9 @@ public:
     // Every contact of the Contacts folder, in the store's order; none when
     // the store cannot be read.
     void load_contacts(std::vector<Contact>& list);
+    // The same contacts appended to the entries, whose contact part alone is
+    // filled; the list is reserved once for them and for room_after more.
+    void append_contacts(std::vector<ContactEntry>& entries, std::size_t room_after);
     // The contact of that object id; an empty one (id 0) when it cannot be read.
     Contact get_contact(int id);
     // False when the item has no object id; then nothing else is read.
@@ -88,6 +92,9 @@ public:
 
 private:
     friend class ContactManagerImpl;
+    template <class Record>
+    void append_all(std::vector<Record>& list, std::size_t room_after);
+
     std::unique_ptr<ContactManagerImpl> impl_;
     Listener& listener_;
 };

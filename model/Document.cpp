@@ -22,9 +22,12 @@ Document::Document() : contact_manager(*this), call_log(*this), sim(*this) {
     set_naming(&settings);
     resort();
     // The start-up read in one batch, sorted once.
-    std::vector<Contact> store;
-    contact_manager.load_contacts(store);
-    append_in_order(store, sim.contacts);
+    const std::size_t calls = entries.size();
+    contact_manager.append_contacts(entries, sim.contacts.size());
+    const std::size_t store_end = entries.size();
+    entries.reserve(store_end + sim.contacts.size());
+    for (const Contact& contact : sim.contacts) entries.emplace_back(contact);
+    sort_read_contacts(calls, store_end);
     notify_contacts_changed();
     keyboards = find_keyboards();
 }
@@ -162,59 +165,58 @@ void Document::contact_reported(const Contact& contact, const wchar_t* kind, boo
 
 // At start-up only calls stand in the list, and contacts sort behind every
 // call. Inserting the store's contacts and then the card's one at a time
-// would put a later one before earlier equal ones: they are named, sorted
-// by key and then by the later one first, and only then made entries, each
-// in its place at once.
-void Document::append_in_order(std::vector<Contact>& store, const std::vector<Contact>& card) {
-    struct Named {
-        Contact* owned;
-        const Contact* shared;
-        const wchar_t* kind;
-        std::wstring display_name;
-        std::wstring sort_key;
-    };
-    std::vector<Named> named;
-    named.reserve(store.size() + card.size());
-    for (Contact& contact : store)
-        if (contact.id != 0) named.push_back({&contact, nullptr, kind_outlook, display_name(contact), {}});
-    for (const Contact& contact : card)
-        if (contact.id != 0) named.push_back({nullptr, &contact, kind_sim, display_name(contact), {}});
-
-    // Compared through a compact table: the first four code units packed
-    // into one number decide most comparisons.
+// would put a later one before earlier equal ones: the read ones are named,
+// sorted by key and then by the later one first, and moved to their places.
+void Document::sort_read_contacts(std::size_t first, std::size_t store_end) {
+    // Compared through a compact table: the first eight code units packed
+    // into two numbers decide most comparisons.
     struct Key {
-        std::uint64_t head;
-        std::wstring_view text;
+        std::uint64_t head[2];
+        std::wstring_view rest;
         std::size_t at;
     };
-    std::vector<Key> keys(named.size());
-    for (std::size_t i = 0; i < named.size(); ++i) {
-        std::wstring& key = named[i].sort_key;
-        key = os::to_upper(named[i].display_name);
-        std::uint64_t head = 0;
-        for (std::size_t c = 0; c < 4; ++c) head = head << 16 | (c < key.size() ? static_cast<std::uint16_t>(key[c]) : 0u);
-        keys[i] = {head, key, i};
+    const std::size_t count = entries.size() - first;
+    std::vector<Key> keys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ContactEntry& entry = entries[first + i];
+        entry.group = ContactEntry::contact;
+        entry.kind = first + i < store_end ? kind_outlook : kind_sim;
+        name_contact(entry);
+        const std::wstring& key = entry.sort_key;
+        Key& packed = keys[i];
+        for (std::size_t c = 0; c < 8; ++c) {
+            std::uint64_t& head = packed.head[c / 4];
+            head = head << 16 | (c < key.size() ? static_cast<std::uint16_t>(key[c]) : 0u);
+        }
+        packed.rest = key.size() > 8 ? std::wstring_view(key).substr(8) : std::wstring_view();
+        packed.at = i;
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.head != b.head) return a.head < b.head;
-        const int order = a.text.compare(b.text);
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+        const int order = a.rest.compare(b.rest);
         if (order != 0) return order < 0;
         return a.at > b.at;
     });
 
-    entries.reserve(entries.size() + named.size());
-    for (const Key& key : keys) {
-        Named& from = named[key.at];
-        ContactEntry& entry = entries.emplace_back();
-        if (from.owned) static_cast<Contact&>(entry) = std::move(*from.owned);
-        else static_cast<Contact&>(entry) = *from.shared;
-        entry.group = ContactEntry::contact;
-        entry.kind = from.kind;
-        entry.display_name = std::move(from.display_name);
-        entry.sort_key = std::move(from.sort_key);
+    // Each entry is moved once, along the cycles of the permutation.
+    std::vector<std::size_t> from(count);
+    for (std::size_t i = 0; i < count; ++i) from[i] = keys[i].at;
+    keys = {};
+    ContactEntry* const base = entries.data() + first;
+    for (std::size_t start = 0; start < count; ++start) {
+        if (from[start] == start) continue;
+        ContactEntry held = std::move(base[start]);
+        std::size_t to = start;
+        while (from[to] != start) {
+            const std::size_t next = from[to];
+            base[to] = std::move(base[next]);
+            from[to] = to;
+            to = next;
+        }
+        base[to] = std::move(held);
+        from[to] = to;
     }
-    store.clear();
-    store.shrink_to_fit();
 }
 
 void Document::name_contact(ContactEntry& entry) const {

@@ -100,10 +100,11 @@ private:
     void notify_contacts_changed();
     void notify_filter_changed(bool reset);
     void contact_reported(const Contact& contact, const wchar_t* kind, bool changed);
-    // The start-up read: the store's contacts (taken) and the card's behind
-    // the calls, named and sorted once, as inserting them one at a time in
-    // that order would have placed them.
-    void append_in_order(std::vector<Contact>& store, const std::vector<Contact>& card);
+    // The start-up read: the entries from first on, read from the store up
+    // to store_end and from the card after it, named and sorted once behind
+    // the calls, as inserting them one at a time in that order would have
+    // placed them.
+    void sort_read_contacts(std::size_t first, std::size_t store_end);
 };
 
 // Entry order: group, then sort key by 16-bit code units.

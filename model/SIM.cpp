@@ -23,6 +23,19 @@ namespace {
 const int busy_tries = 30;
 const DWORD busy_pause_ms = 1000;
 
+// The log of a run of card reads, whose lines come without pause: the log
+// switch is read once for the run, since each read of it is a call to the
+// system, and again after a wait for a busy card.
+class ReadLog {
+public:
+    ReadLog() : stream_(&os::log()) {}
+    liba::TextOStream<wchar_t>& operator*() const { return *stream_; }
+    void after_pause() { stream_ = &os::log(); }
+
+private:
+    liba::TextOStream<wchar_t>* stream_;
+};
+
 }
 
 class SIM::Impl : public liba::Thread, public CActive {
@@ -34,7 +47,7 @@ public:
     bool delete_entry(int id);
     // What a read of a place found.
     enum Read { found, empty, unreadable };
-    Read read_entry(Contact& contact, int index);
+    Read read_entry(Contact& contact, int index, ReadLog& log);
     void get_status(std::uint32_t& used, std::uint32_t& total);
     // The card's entries; false when some place could not be read (busy,
     // no card), so that what is missing cannot be taken as deleted.
@@ -154,7 +167,8 @@ void SIM::Impl::handle_report(int index) {
         return;
     }
     Contact contact;
-    const Read read = read_entry(contact, index);
+    ReadLog log;
+    const Read read = read_entry(contact, index, log);
     if (read == found) {
         auto known = find_by_index(index);
         if (known == owner_.contacts.end()) {
@@ -238,9 +252,11 @@ bool SIM::Impl::read_card(std::vector<Contact>& entries) {
     const int last = index_range_known_ ? max_index_ : static_cast<int>(total);
     bool whole = true;
     std::uint32_t read = 0;
+    entries.reserve(entries.size() + used);
+    ReadLog log;
     for (int index = first; index <= last && read < used; ++index) {
         Contact contact;
-        const Read result = read_entry(contact, index);
+        const Read result = read_entry(contact, index, log);
         if (result == found) {
             entries.push_back(std::move(contact));
             ++read;
@@ -257,24 +273,27 @@ void SIM::Impl::read_all() {
     os::log() << L"Elapsed: " << stopwatch.elapsed() << L"\n";
 }
 
-SIM::Impl::Read SIM::Impl::read_entry(Contact& contact, int index) {
+SIM::Impl::Read SIM::Impl::read_entry(Contact& contact, int index, ReadLog& log) {
     contact.id = index + sim_id_base;
     device::SimPhonebookEntry entry{};
     device::SimResult result = device::sim_busy;
     for (int i = 0; i < busy_tries && result == device::sim_busy; ++i) {
-        if (i) Sleep(busy_pause_ms);
+        if (i) {
+            Sleep(busy_pause_ms);
+            log.after_pause();
+        }
         entry = device::SimPhonebookEntry{};
         entry.size = sizeof entry;
         result = device::sim_read_phonebook_entry(handle_, device::sim_storage, static_cast<std::uint32_t>(index), &entry);
     }
     if (result != device::sim_ok) {
-        os::log() << L"SimReadPhonebookEntry error=" << static_cast<int>(result) << L"\n";
+        *log << L"SimReadPhonebookEntry error=" << static_cast<int>(result) << L"\n";
         // Only a place the card says is empty (or does not have) holds no entry.
         return result == device::sim_not_found || result == device::sim_out_of_range ? empty : unreadable;
     }
     contact.mobile_phone.assign(entry.address, wcsnlen(entry.address, 256));
     contact.firstname.assign(entry.text, wcsnlen(entry.text, 256));
-    os::log() << L"Address {" << contact.mobile_phone << L"}" << L"Text {" << contact.firstname << L"}\n";
+    *log << L"Address {" << contact.mobile_phone << L"}" << L"Text {" << contact.firstname << L"}\n";
     return found;
 }
 

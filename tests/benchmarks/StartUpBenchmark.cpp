@@ -57,17 +57,23 @@ LARGE_INTEGER now() {
     return at;
 }
 
+// A busy machine only ever adds time, and the skins and settings that both
+// Documents load vary by more than the read itself: each figure is the
+// fastest of the iterations.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 // A Document made on a full device against one made on an empty one (the
 // skins, settings and layouts that start-up also loads), in the same run as
 // the bare pass over the names the full one lists. The iteration time is
-// the start-up read; "ratio" is it over the bare pass.
+// the start-up read; "read_ms" is the fastest full Document less the
+// fastest empty one, "ratio" that over the fastest bare pass.
 void StartUpRead(benchmark::State& state) {
     ProgramHost host;
     fill_device();
     const std::wstring full_device = host.device().path();
     SimulatedDevice empty_device;
     const std::wstring empty_path = empty_device.path();
-    double read_total = 0, bare_total = 0;
+    std::vector<double> fulls, empties, bares;
     std::size_t heap_per_contact = 0;
     for (auto _ : state) {
         SetEnvironmentVariableW(device::folder_variable, empty_path.c_str());
@@ -91,8 +97,9 @@ void StartUpRead(benchmark::State& state) {
         benchmark::DoNotOptimize(blanks);
         const double bare = seconds_since(start);
         state.SetIterationTime(read);
-        read_total += read;
-        bare_total += bare;
+        fulls.push_back(read + empty_time);
+        empties.push_back(empty_time);
+        bares.push_back(bare);
         const std::size_t entries = document->entries.size();
         state.counters["entries"] = static_cast<double>(entries);
         // What the Document held: the device keeps what it read of its files.
@@ -100,12 +107,12 @@ void StartUpRead(benchmark::State& state) {
         heap_per_contact = (heap_full - os::heap_in_use()) / entries;
     }
     SetEnvironmentVariableW(device::folder_variable, full_device.c_str());
-    const double n = static_cast<double>(state.iterations());
-    state.counters["read_ms"] = read_total / n * 1000;
-    state.counters["bare_ms"] = bare_total / n * 1000;
-    state.counters["ratio"] = read_total / bare_total;
+    const double read = fastest(fulls) - fastest(empties);
+    state.counters["read_ms"] = read * 1000;
+    state.counters["bare_ms"] = fastest(bares) * 1000;
+    state.counters["ratio"] = read / fastest(bares);
     state.counters["heap_per_entry"] = static_cast<double>(heap_per_contact);
 }
-BENCHMARK(StartUpRead)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpRead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }

@@ -265,3 +265,28 @@ TEST(DevicePhone, TheCallLogIsASnapshotReadNewestFirst) {
     EXPECT_EQ(device::phone_open_call_log(&log), device::phone_failed);
     EXPECT_EQ(ChildProcess(tool_program, L"sim set").wait(), 2u) << "usage";
 }
+
+TEST(DevicePhone, ReadsCallTimesAsTheLogWritesThem) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* read;  // null when refused
+    } cases[] = {
+        {L"2026-12-01 08:00:00", L"2026-12-01 08:00:00"},
+        {L"2026-1-5  9:05:07", L"2026-01-05 09:05:07"},
+        {L" 2026-12-01 08:00:00", L"2026-12-01 08:00:00"},
+        {L"2026-12-01 08:00:00 ", nullptr},
+        {L"2026/12/01 08:00:00", nullptr},
+        {L"2026-12-01", nullptr},
+        {L"2026-13-01 08:00:00", nullptr},
+        {L"1600-12-01 08:00:00", nullptr},
+        {L"", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::uint64_t time = 0;
+        const bool read = device::parse_utc_time(c.text, time);
+        EXPECT_EQ(read, c.read != nullptr) << testing::PrintToString(std::wstring(c.text));
+        if (read && c.read) {
+            EXPECT_EQ(device::format_utc_time(time), c.read);
+        }
+    }
+}

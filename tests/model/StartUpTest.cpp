@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Document.h"
+#include "device/ContactsStore.h"
 #include "device/Journal.h"
 #include "device/Phone.h"
+#include "device/SimCard.h"
+#include "os/Path.h"
 #include "support/HintJournal.h"
 #include "support/MessageLoop.h"
 #include "support/ProgramHost.h"
@@ -150,6 +154,64 @@ INSTANTIATE_TEST_SUITE_P(DeviceKinds, StartUpTest,
                          testing::Values(DeviceKind{"Smartphone", device::Profile::smartphone()},
                                          DeviceKind{"PocketPc", device::Profile::pocket_pc(5)}),
                          [](const testing::TestParamInfo<DeviceKind>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct Unheard : os::ContactManager::Listener {
+    void on_contact_created(os::ContactManager&, const Contact&) override {}
+    void on_contact_changed(os::ContactManager&, const Contact&) override {}
+    void on_contact_deleted(os::ContactManager&, int) override {}
+};
+
+}
+
+// Hundreds of contacts, equal names within and across the sources: the
+// start-up read, sorted once, lists what inserting each in turn (the store's
+// in its order, then the card's) would, every entry with its own fields.
+TEST(StartUpRead, PlacesTheContactsAsInsertingEachInTurnWould) {
+    ProgramHost host;
+    device::import_made_up_contacts(300);
+    Unheard unheard;
+    os::ContactManager store(unheard);
+    for (const wchar_t* name : {L"Anna", L"SIM 3", L"anna", L"Anna"}) {
+        Contact contact;
+        contact.firstname = name;
+        contact.mobile_phone = L"+4930" + std::to_wstring(contact.firstname.size());
+        ASSERT_GT(store.create_contact(contact), 0);
+    }
+    device::change_sim_card([](device::SimCard& card) {
+        for (int i = 0; i < 40; ++i)
+            card.entries[i] = {L"+4917" + std::to_wstring(i), i % 3 ? L"SIM " + std::to_wstring(i % 5) : L"Anna"};
+        return 0;
+    });
+    Document document;
+
+    std::vector<Contact> read;
+    document.contact_manager.load_contacts(read);
+    std::vector<ContactEntry> expected;
+    auto insert = [&](const Contact& contact, const wchar_t* kind) {
+        ContactEntry entry(contact);
+        entry.group = ContactEntry::contact;
+        entry.kind = kind;
+        entry.display_name = document.display_name(contact);
+        entry.sort_key = os::to_upper(entry.display_name);
+        expected.insert(std::lower_bound(expected.begin(), expected.end(), entry, entry_less), entry);
+    };
+    for (const Contact& contact : read) insert(contact, kind_outlook);
+    for (const Contact& contact : document.sim.contacts) insert(contact, kind_sim);
+
+    ASSERT_EQ(document.entries.size(), 344u);
+    ASSERT_EQ(expected.size(), 344u);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ContactEntry& got = document.entries[i];
+        const ContactEntry& want = expected[i];
+        EXPECT_TRUE(got.kind == want.kind && got.id == want.id && got.display_name == want.display_name &&
+                    got.sort_key == want.sort_key && got.mobile_phone == want.mobile_phone &&
+                    got.lastname == want.lastname && got.email1 == want.email1 && got.group == ContactEntry::contact)
+            << "at " << i << ": " << testing::PrintToString(got.kind + L":" + got.display_name) << " for "
+            << testing::PrintToString(want.kind + L":" + want.display_name);
+    }
+}
 
 TEST(StartUpWithoutPhoneLibrary, CannotCall) {
     ProgramHost host(device::Profile::smartphone(), false);
