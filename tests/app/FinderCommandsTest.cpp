@@ -187,11 +187,30 @@ TEST_P(CommandsFinder, TurningThePhoneGivesTheLandscapeForm) {
     const std::wstring an = L"text: 26\nstatus line\n  [An]na Berg\n  [An]na Berg\n  [An]ton Weber\n";
     EXPECT_EQ(wait_for_results(an), an) << "the keypad panel of the new form searches";
 
+    // A dialog opened now is a wide one, within the turned screen.
+    ASSERT_EQ(tool(L"press right-soft up up enter"), 0u);
+    ASSERT_TRUE(wait_for_owned_form()) << "the about form";
+    // Shown first, then placed.
+    const HWND form = shown_form(finder_->id(), true);
+    const SIZE about = wait_until<SIZE>([form] { return window_size(form); }, [](const SIZE& size) { return size.cx > 0; });
+    RECT placed{};
+    GetWindowRect(form, &placed);
+    EXPECT_GT(about.cx, 240);
+    EXPECT_LE(about.cy, landscape.cy);
+    EXPECT_GE(placed.top, 0);
+    EXPECT_LE(placed.bottom, 240);
+
+    // Turned back while it is open: it is laid out anew with the main form.
     turn_phone(240, 320);
     const SIZE back = wait_until<SIZE>([this] { return window_size(main_window()); },
                                        [](const SIZE& size) { return size.cx == 240; });
     EXPECT_EQ(back.cx, portrait.cx);
     EXPECT_EQ(back.cy, portrait.cy);
+    const SIZE narrow = wait_until<SIZE>([form] { return window_size(form); }, [](const SIZE& size) { return size.cx < 240; });
+    EXPECT_LT(narrow.cx, 240);
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    ASSERT_TRUE(wait_for_no_owned_form()) << "its OK still closes it";
+    EXPECT_EQ(wait_for_results(an), an);
     exit_through_menu();
     EXPECT_EQ(finder_->wait(15000), 0u);
 }
