@@ -129,6 +129,11 @@ void FormImpl::activate() {
 BOOL CALLBACK FormImpl::activate_owned(HWND window, LPARAM self) {
     const FormImpl* impl = reinterpret_cast<const FormImpl*>(self);
     if (!IsWindowEnabled(window) || GetWindow(window, GW_OWNER) != impl->get_window()) return TRUE;
+    // Only a dialog: the form owns the shell's bar too, which stays enabled
+    // and would take the front from the dialog and its soft keys.
+    const std::vector<Form*>& forms = Form::forms();
+    if (std::none_of(forms.begin(), forms.end(), [window](const Form* form) { return form->get_window() == window; }))
+        return TRUE;
     SetForegroundWindow(window);
     return FALSE;
 }
