@@ -192,8 +192,10 @@ void MainForm::on_command_line(const std::wstring& command_line) {
         write_text(command_line.substr(memory.size()), std::to_wstring(os::heap_in_use()) + L"\n");
     if (command_line.rfind(screenshot, 0) == 0) get_impl().save_picture(command_line.substr(screenshot.size()));
     if (command_line.rfind(soft_keys, 0) == 0) {
+        // The form in front: this one, or the dialog whose run is open over it.
+        const skinner::Form* front = skinner::Form::current() ? skinner::Form::current() : this;
         std::wstring text;
-        for (const std::wstring& label : device::menu_bar_texts(device::find_menu_bar(get_window())))
+        for (const std::wstring& label : device::menu_bar_texts(device::find_menu_bar(front->get_window())))
             text += label + L"\n";
         write_text(command_line.substr(soft_keys.size()), text);
     }

@@ -132,18 +132,31 @@ TEST_P(CommandsFinder, SkinFromTheMenuChangesTheScreenAndSurvivesARestart) {
 }
 
 TEST_P(CommandsFinder, LanguageFromTheMenuChangesTheSoftKeysAndSurvivesARestart) {
+    // The Exit question's answers, on its own soft keys; No keeps the finder.
+    const auto exit_answers = [this] {
+        EXPECT_EQ(tool(L"press right-soft up enter"), 0u);
+        EXPECT_TRUE(wait_for_owned_form()) << "Exit asks first";
+        const std::vector<std::wstring> answers = wait_until<std::vector<std::wstring>>(
+            [this] { return soft_keys(); }, [](const auto& keys) { return keys.size() == 2 && keys[1] != L"Menu"; });
+        EXPECT_EQ(tool(L"press right-soft"), 0u);
+        EXPECT_TRUE(wait_for_no_owned_form());
+        return answers;
+    };
     start_finder();
     ASSERT_EQ(wait_for_results(everyone), everyone);
     EXPECT_EQ(soft_keys(), (std::vector<std::wstring>{L"Keys", L"Menu"}));
+    EXPECT_EQ(exit_answers(), (std::vector<std::wstring>{L"Yes", L"No"}));
 
     ASSERT_EQ(tool(language_german), 0u);
     const std::vector<std::wstring> german{L"Tasten", L"Men\u00fc"};
     EXPECT_EQ(wait_for_soft_keys(german), german);
     EXPECT_EQ(wait_for_results(everyone), everyone);
+    EXPECT_EQ(exit_answers(), (std::vector<std::wstring>{L"Ja", L"Nein"})) << "the dialogs speak it too";
 
     restart();
     EXPECT_EQ(wait_for_results(everyone), everyone);
     EXPECT_EQ(soft_keys(), german) << "read back from the settings at the new start";
+    EXPECT_EQ(exit_answers(), (std::vector<std::wstring>{L"Ja", L"Nein"}));
     exit_through_menu();
     EXPECT_EQ(finder_->wait(15000), 0u);
 }
@@ -256,6 +269,11 @@ TEST_P(CommandsFinder, ExitAnsweredNoKeepsTheFinderRunning) {
     ASSERT_EQ(wait_for_results(everyone), everyone);
     ASSERT_EQ(tool(L"press right-soft up enter"), 0u);
     ASSERT_TRUE(wait_for_owned_form()) << "Exit asks first";
+    const HWND question = shown_form(finder_->id(), true);
+    // A second start meanwhile brings the question to the front, not the
+    // main form's bar, so that its soft keys still answer it.
+    EXPECT_EQ(results(), everyone);
+    EXPECT_EQ(GetForegroundWindow(), question);
     ASSERT_EQ(tool(L"press right-soft"), 0u);
     EXPECT_TRUE(wait_for_no_owned_form());
     EXPECT_TRUE(finder_->running()) << "No keeps it running";

@@ -196,7 +196,8 @@ inline Screenshot take_screenshot(const std::wstring& path) {
     return shot;
 }
 
-// The soft keys' labels as the shell's bar of the running finder holds them.
+// The soft keys' labels of the running finder's form in front (the main
+// form or a dialog over it) as the shell's bar holds them.
 inline std::vector<std::wstring> soft_key_labels(const std::wstring& path) {
     DeleteFileW(path.c_str());
     ChildProcess second(finder_program, L"/soft-keys " + path);
