@@ -2,6 +2,7 @@
 
 #include "menu/MainMenu.h"
 
+#include "device/MenuBar.h"
 #include "liba/Text.h"
 #include "os/File.h"
 #include "os/Log.h"
@@ -185,9 +186,20 @@ void MainForm::on_command_line(const std::wstring& command_line) {
     skinner::Form::on_command_line(command_line);
     const std::wstring request = L"/results ";
     const std::wstring memory = L"/memory ";
+    const std::wstring screenshot = L"/screenshot ";
+    const std::wstring soft_keys = L"/soft-keys ";
     if (command_line.rfind(request, 0) == 0) write_results(command_line.substr(request.size()));
     if (command_line.rfind(memory, 0) == 0)
         write_text(command_line.substr(memory.size()), std::to_wstring(os::heap_in_use()) + L"\n");
+    if (command_line.rfind(screenshot, 0) == 0) get_impl().save_picture(command_line.substr(screenshot.size()));
+    if (command_line.rfind(soft_keys, 0) == 0) {
+        // The form in front: this one, or the dialog whose run is open over it.
+        const skinner::Form* front = skinner::Form::current() ? skinner::Form::current() : this;
+        std::wstring text;
+        for (const std::wstring& label : device::menu_bar_texts(device::find_menu_bar(front->get_window())))
+            text += label + L"\n";
+        write_text(command_line.substr(soft_keys.size()), text);
+    }
 }
 
 void MainForm::write_results(const std::wstring& path) {

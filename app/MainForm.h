@@ -34,7 +34,10 @@ public:
     // A second start: the finder comes to the front. For tests and
     // benchmarks that drive the program from outside, "/results FILE" also
     // writes what the list shows into FILE, "/memory FILE" the decimal
-    // bytes its heaps hold.
+    // bytes its heaps hold, "/screenshot FILE" what its window shows as a
+    // BMP file, "/soft-keys FILE" the labels of the soft keys of the
+    // form in front (this one or a dialog over it) as the shell's bar holds
+    // them, a line each.
     void on_command_line(const std::wstring& command_line) override;
 
     void on_update(const Hint& hint) override;

@@ -12,7 +12,6 @@ namespace device {
 
 namespace {
 
-const wchar_t bar_class[] = L"TelvaroShellMenuBar";
 // The bar's own: press soft key wParam (0 left, 1 right).
 const UINT press_soft_key = WM_USER + 500;
 
@@ -410,6 +409,15 @@ LRESULT on_bar_message(Bar& bar, UINT message, WPARAM wparam, LPARAM lparam) {
         if (wparam < keys.size()) press(bar, keys[wparam]);
         return 0;
     }
+    case tap_button_message: {
+        std::size_t at = 0, counted = 0;
+        for (; at < bar.buttons.size(); ++at) {
+            if (bar.buttons[at].is_separator()) continue;
+            if (counted++ == wparam) break;
+        }
+        press(bar, at);
+        return 0;
+    }
     case WM_LBUTTONDOWN:
         bar.pressed = button_at(bar, POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
         return 0;
@@ -525,10 +533,10 @@ void forget(Bar* bar) {
 
 bool register_bar_class() {
     WNDCLASSW window_class = {};
-    if (GetClassInfoW(GetModuleHandleW(nullptr), bar_class, &window_class)) return true;
+    if (GetClassInfoW(GetModuleHandleW(nullptr), menu_bar_class, &window_class)) return true;
     window_class.lpfnWndProc = bar_window_proc;
     window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = bar_class;
+    window_class.lpszClassName = menu_bar_class;
     window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
     return RegisterClassW(&window_class) != 0;
 }
@@ -556,7 +564,7 @@ bool create_menu_bar(MenuBarInfo& info) {
     bar->font = make_bar_font(profile);
     const int height = menu_bar_height(is_smartphone(profile), profile.screen_width);
     if (!register_bar_class() ||
-        !CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, bar_class, L"", WS_POPUP, 0,
+        !CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, menu_bar_class, L"", WS_POPUP, 0,
                          profile.screen_height - height, profile.screen_width, height, info.parent, nullptr,
                          GetModuleHandleW(nullptr), bar)) {
         delete bar;
@@ -593,6 +601,16 @@ HWND find_menu_bar(HWND form) {
 UINT menu_bar_record(HWND window) {
     Bar* bar = bar_of_window(window);
     return bar ? bar->record : 0;
+}
+
+std::vector<std::wstring> menu_bar_texts(HWND window) {
+    std::vector<std::wstring> texts;
+    if (Bar* bar = bar_of_window(window)) {
+        for (const Button& button : bar->buttons) {
+            if (!button.is_separator()) texts.push_back(button.text);
+        }
+    }
+    return texts;
 }
 
 int menu_bar_height(bool smartphone, int screen_width) {

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 namespace device {
 
 // The shell's menu bar: a top-level window owned by a form, along the bottom
@@ -15,6 +18,12 @@ namespace device {
 // menu) sends WM_INITMENUPOPUP with the popup and the command in lParam's
 // low word, then opens the popup, whose entries arrive as WM_COMMAND. Only
 // the bar of the active form is shown.
+
+// The window class of the bars.
+inline constexpr wchar_t menu_bar_class[] = L"TelvaroShellMenuBar";
+// Posted to a bar by the device tool, which cannot see its buttons: the
+// stylus taps button wParam, counted without the separators.
+const UINT tap_button_message = WM_USER + 501;
 
 // The creation record, laid out as the phone's shell takes it.
 struct MenuBarInfo {
@@ -68,6 +77,11 @@ int command_bar_add_bitmap(HWND bar, HINSTANCE module, int bitmap_id, int image_
 HWND find_menu_bar(HWND form);
 // The record a bar was made from (its tool_bar_id); 0 for no bar.
 UINT menu_bar_record(HWND bar);
+
+// The texts of the bar's buttons, separators left out, in their order: on a
+// shell with soft keys the first two are the labels of the left and right
+// soft keys. None for a handle that is no bar.
+std::vector<std::wstring> menu_bar_texts(HWND bar);
 
 // The height of the bar (and of the top bar) on a screen of that width.
 int menu_bar_height(bool smartphone, int screen_width);

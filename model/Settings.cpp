@@ -78,8 +78,12 @@ std::vector<skinner::SkinSection>& Settings::main_skin_needs() {
 Settings::Settings() {
     // Checked as the main skin is; one that fails leaves the dialogs skin
     // empty, and the first dialog that reads it ends in the no-skin report.
-    dialogs_skin.load_checked_skin(L"%app_path%/skins/dialogs/dialogs.skin", skinner::get_screen_size(), {});
+    reload_dialogs_skin();
     load();
+}
+
+bool Settings::reload_dialogs_skin() {
+    return dialogs_skin.load_checked_skin(L"%app_path%/skins/dialogs/dialogs.skin", skinner::get_screen_size(), {});
 }
 
 Settings::~Settings() = default;

@@ -48,6 +48,9 @@ public:
     // The main skin loaded again for the current screen size (after a turn
     // of the screen); one that no longer passes the check leaves the current.
     bool reload_main_skin() { return load_main_skin(skin); }
+    // The dialogs skin likewise, so that the dialogs opened after a turn
+    // choose the variants of the new screen; one that fails leaves the current.
+    bool reload_dialogs_skin();
 
     bool first_last() const override { return sort_first_last; }
     std::wstring unnamed_text() const override;

@@ -184,6 +184,9 @@ Outcome run(skinner::Form& main_form, const std::wstring& id, const ContactEntry
         if (answer == L"btnYes") return exit_confirmed;
     } else if (id == L"#ScreenResolution#") {
         settings.reload_main_skin();
+        // The dialogs too: held since the start, they would keep the old
+        // screen's variants and stand out of the turned one.
+        settings.reload_dialogs_skin();
     }
     return handled;
 }

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
+#include "device/MenuBar.h"
+
 namespace finder_keys {
 
 namespace {
@@ -62,6 +66,32 @@ void send_hardware_key(UINT virtual_key) {
     }
     input[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, input, sizeof(INPUT));
+}
+
+// The shell's bar of the finder's main form: a top-level window it owns.
+struct BarSearch {
+    HWND owner;
+    HWND bar;
+};
+
+BOOL CALLBACK find_bar(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<BarSearch*>(param);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (lstrcmpW(name, device::menu_bar_class) != 0 || GetWindow(window, GW_OWNER) != search->owner) return TRUE;
+    search->bar = window;
+    return FALSE;
+}
+
+// The stylus on the bar's button of that number, 0 the first; false
+// without a bar or a number.
+bool tap_bar_button(HWND finder, const std::wstring& number) {
+    if (number.empty() || number.find_first_not_of(L"0123456789") != std::wstring::npos) return false;
+    BarSearch search{finder, nullptr};
+    EnumWindows(find_bar, reinterpret_cast<LPARAM>(&search));
+    if (!search.bar) return false;
+    PostMessageW(search.bar, device::tap_button_message, std::wcstoul(number.c_str(), nullptr, 10), 0);
+    return true;
 }
 
 struct Key {
@@ -126,6 +156,8 @@ int press(const std::vector<std::wstring>& names) {
             if (character) PostMessageW(target, WM_CHAR, character, key_lparam(virtual_key, true));
         } else if (name.rfind(L"up:", 0) == 0 && find_key(name.substr(3), virtual_key, character)) {
             PostMessageW(key_target(finder), WM_KEYUP, virtual_key, key_lparam(virtual_key, false));
+        } else if (name.rfind(L"tap:", 0) == 0) {
+            if (!tap_bar_button(finder, name.substr(4))) return 2;
         } else if (find_key(name, virtual_key, character)) {
             post_key(finder, virtual_key, character);
         } else {

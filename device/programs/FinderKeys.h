@@ -13,7 +13,9 @@ void* wait_for_finder(double seconds);
 
 // Presses and releases each named key in turn: "0" to "9", "*", "#",
 // "left-soft", "right-soft", "talk", "end", "back", "left", "right", "up",
-// "down", "enter" (the joystick pressed), or text: "text:WORD" types WORD.
+// "down", "enter" (the joystick pressed), or text: "text:WORD" types WORD;
+// "tap:N" taps button N (from 0, separators not counted) of the shell's bar
+// of the finder's main form, as on a Pocket PC without soft keys.
 // Talk and End come as hardware keys, through the finder's keyboard hook
 // whatever is in front; the others go to the finder's focused window. 0 when
 // all were delivered, 1 without a finder, 2 for a key it does not know.

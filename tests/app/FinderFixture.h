@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -154,6 +155,61 @@ protected:
 
 inline const auto device_kinds = ::testing::Values(device::Profile::smartphone(), device::Profile::pocket_pc(5));
 inline const auto kind_name = [](const auto& info) { return info.index == 0 ? "Smartphone" : "PocketPC"; };
+
+// What the running finder's main window shows, from the BMP file it writes
+// for a second start with "/screenshot FILE"; empty when it wrote none.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    // 0xRRGGBB, top row first.
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+    // The mean of red, green and blue over the whole picture, 0 to 255.
+    int brightness() const {
+        if (pixels.empty()) return -1;
+        unsigned long long sum = 0;
+        for (std::uint32_t p : pixels) sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
+        return static_cast<int>(sum / (3 * pixels.size()));
+    }
+};
+
+inline Screenshot take_screenshot(const std::wstring& path) {
+    DeleteFileW(path.c_str());
+    ChildProcess second(finder_program, L"/screenshot " + path);
+    EXPECT_EQ(second.wait(), 0u);
+    Screenshot shot;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return shot;
+    BITMAPFILEHEADER header{};
+    BITMAPINFOHEADER info{};
+    DWORD read = 0;
+    if (ReadFile(file, &header, sizeof(header), &read, nullptr) && read == sizeof(header) &&
+        ReadFile(file, &info, sizeof(info), &read, nullptr) && read == sizeof(info) && info.biBitCount == 32 &&
+        info.biWidth > 0 && info.biHeight < 0) {
+        std::vector<std::uint32_t> pixels(std::size_t(info.biWidth) * -info.biHeight);
+        const DWORD bytes = static_cast<DWORD>(pixels.size() * 4);
+        if (ReadFile(file, pixels.data(), bytes, &read, nullptr) && read == bytes) {
+            for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+            shot = Screenshot{info.biWidth, -info.biHeight, std::move(pixels)};
+        }
+    }
+    CloseHandle(file);
+    return shot;
+}
+
+// The soft keys' labels of the running finder's form in front (the main
+// form or a dialog over it) as the shell's bar holds them.
+inline std::vector<std::wstring> soft_key_labels(const std::wstring& path) {
+    DeleteFileW(path.c_str());
+    ChildProcess second(finder_program, L"/soft-keys " + path);
+    EXPECT_EQ(second.wait(), 0u);
+    std::vector<std::wstring> labels;
+    const std::wstring text = read_text(path);
+    for (std::size_t at = 0, end; (end = text.find(L'\n', at)) != std::wstring::npos; at = end + 1)
+        labels.push_back(text.substr(at, end - at));
+    return labels;
+}
 
 }
 

@@ -284,6 +284,14 @@ TEST_P(FormTest, ActivatingADisabledFormBringsItsEnabledDialogToTheFront) {
     EnableWindow(form.get_window(), FALSE);
     form.get_impl().activate();
     EXPECT_EQ(GetForegroundWindow(), dialog.get_window());
+    // Other windows it owns, such as the shell's bar, above it all: still the dialog.
+    HWND bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                               form.get_window(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(bar);
+    SetForegroundWindow(form.get_window());
+    form.get_impl().activate();
+    EXPECT_EQ(GetForegroundWindow(), dialog.get_window()) << "a window that is no form is passed over";
+    DestroyWindow(bar);
     EnableWindow(form.get_window(), TRUE);
 }
 

@@ -8,9 +8,11 @@
 
 #include "liba/Text.h"
 #include "os/Application.h"
+#include "os/File.h"
 #include "os/Log.h"
 #include "os/Registry.h"
 #include "skinner/drawing/Canvas.h"
+#include "skinner/drawing/DibSurface.h"
 #include "skinner/drawing/HDCSelector.h"
 #include "skinner/forms/Form.h"
 #include "device/Shell.h"
@@ -127,10 +129,12 @@ void FormImpl::activate() {
 BOOL CALLBACK FormImpl::activate_owned(HWND window, LPARAM self) {
     const FormImpl* impl = reinterpret_cast<const FormImpl*>(self);
     if (!IsWindowEnabled(window) || GetWindow(window, GW_OWNER) != impl->get_window()) return TRUE;
-    // The form's own menu bar is owned by it too: hidden, or refusing
-    // activation, it is no dialog, and taking the front from the dialog
-    // would leave that without the keys.
-    if (!IsWindowVisible(window) || (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) return TRUE;
+    // Only a shown dialog: the form owns the shell's bar too, which stays
+    // enabled and would take the front from the dialog and its soft keys.
+    if (!IsWindowVisible(window)) return TRUE;
+    const std::vector<Form*>& forms = Form::forms();
+    if (std::none_of(forms.begin(), forms.end(), [window](const Form* form) { return form->get_window() == window; }))
+        return TRUE;
     SetForegroundWindow(window);
     return FALSE;
 }
@@ -191,6 +195,47 @@ void FormImpl::invalidate_all() {
     InvalidateRect(get_window(), nullptr, FALSE);
     const Point size = dirty_size_;
     invalidate(Point(0, 0), size);
+}
+
+bool FormImpl::save_picture(const std::wstring& path) const {
+    HWND window = get_window();
+    UpdateWindow(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    const Point size(client.right, client.bottom);
+    if (size.x <= 0 || size.y <= 0) return false;
+    DibSurface shown(size);
+    if (!(shown.size() == size)) return false;
+    HDC window_dc = GetDC(window);
+    {
+        HDCSelector to(window_dc, shown.bitmap());
+        BitBlt(to, 0, 0, size.x, size.y, window_dc, 0, 0, SRCCOPY);
+    }
+    ReleaseDC(window, window_dc);
+
+    const unsigned row_bytes = static_cast<unsigned>(size.x) * 4;
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = size.x;
+    info.biHeight = -size.y;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + row_bytes * static_cast<unsigned>(size.y);
+    // Whole or not at all: a reader never sees half of it.
+    const std::wstring written = path + L".new";
+    bool complete = false;
+    {
+        os::File out(written, os::File::write_mode);
+        complete = out.write(&file, sizeof(file)) == sizeof(file) && out.write(&info, sizeof(info)) == sizeof(info);
+        for (int y = 0; complete && y < size.y; ++y) complete = out.write(shown.row(y), row_bytes) == row_bytes;
+    }
+    if (complete) return os::replace_file(written, path);
+    os::delete_file(written);
+    return false;
 }
 
 void FormImpl::delete_back_buffer() {

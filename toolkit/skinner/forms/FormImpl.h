@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "liba/Nocopy.h"
@@ -77,6 +78,10 @@ public:
     // Null until the first paint and after each invalidate_all.
     HBITMAP get_back_buffer() const { return back_buffer_; }
     bool is_flicker() const { return flicker_; }
+    // What the window shows, painted first: its client area as a 32-bit
+    // top-down BMP file, for tests that drive the program from outside.
+    // False when it cannot be read or written.
+    bool save_picture(const std::wstring& path) const;
 
     // The tap-and-hold recognition for a press at the point: true when it
     // reports the context gesture. Null: the shell's.
