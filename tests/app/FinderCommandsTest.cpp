@@ -272,7 +272,7 @@ TEST_P(CommandsFinder, ExitAnsweredNoKeepsTheFinderRunning) {
     const HWND question = shown_form(finder_->id(), true);
     // A second start meanwhile brings the question to the front, not the
     // main form's bar, so that its soft keys still answer it.
-    EXPECT_EQ(results(), everyone);
+    EXPECT_EQ(results(), everyone + L"form: MessageYesNo\n");
     EXPECT_EQ(GetForegroundWindow(), question);
     ASSERT_EQ(tool(L"press right-soft"), 0u);
     EXPECT_TRUE(wait_for_no_owned_form());
