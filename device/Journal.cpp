@@ -3,28 +3,9 @@
 #include <windows.h>
 
 #include "device/Folder.h"
+#include "device/Utf8.h"
 
 namespace device {
-
-namespace {
-
-std::string to_utf8(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring from_utf8(const std::string& bytes) {
-    if (bytes.empty()) return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
-    return out;
-}
-
-}
 
 std::wstring journal_path(const std::wstring& device_folder) { return device_folder + L"\\journal.txt"; }
 
@@ -54,7 +35,7 @@ std::vector<std::wstring> read_journal() {
     bytes.resize(read);
     std::size_t start = 0;
     for (std::size_t end = bytes.find('\n'); end != std::string::npos; end = bytes.find('\n', start)) {
-        lines.push_back(from_utf8(bytes.substr(start, end - start)));
+        lines.push_back(from_utf8(bytes.data() + start, end - start));
         start = end + 1;
     }
     return lines;

@@ -12,6 +12,7 @@
 #include "device/Phone.h"
 #include "device/SimCard.h"
 #include "device/SimManager.h"
+#include "device/Utf8.h"
 #include "FinderKeys.h"
 
 namespace {
@@ -46,15 +47,8 @@ const char usage[] =
     "Home2TelephoneNumber RadioTelephoneNumber Email1Address Email2Address\n"
     "Email3Address WebPage.\n";
 
-std::string utf8(const std::wstring& text) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 int fail(const std::wstring& message) {
-    std::fprintf(stderr, "telvaro-device: %s\n", utf8(message).c_str());
+    std::fprintf(stderr, "telvaro-device: %s\n", device::to_utf8(message).c_str());
     return 1;
 }
 
@@ -228,7 +222,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!number(args[2], seconds)) result = 2;
         else result = finder_keys::wait_for_finder(seconds) ? 0 : fail(L"no finder appeared");
     } else if (args[0] == L"journal" && args.size() == 1) {
-        for (const std::wstring& line : device::read_journal()) std::printf("%s\n", utf8(line).c_str());
+        for (const std::wstring& line : device::read_journal()) std::printf("%s\n", device::to_utf8(line).c_str());
         result = 0;
     }
     if (result == 2) std::fputs(usage, stderr);
