@@ -12,37 +12,12 @@
 #include <vector>
 
 #include "Document.h"
-#include "device/ContactsStore.h"
-#include "device/Phone.h"
-#include "device/SimCard.h"
+#include "FullDevice.h"
 #include "os/Memory.h"
 #include "os/Path.h"
 #include "support/ProgramHost.h"
 
 namespace {
-
-const int store_contacts = 5000;
-const int sim_entries = 250;
-const int calls = 50;
-
-void fill_device() {
-    device::import_made_up_contacts(store_contacts);
-    device::change_sim_card([](device::SimCard& card) {
-        for (int i = 0; i < sim_entries; ++i) card.entries[i] = {L"+4917" + std::to_wstring(5000000 + i), L"SIM " + std::to_wstring(i)};
-        return 0;
-    });
-    device::StateLock lock;
-    device::PhoneState phone;
-    for (int i = 0; i < calls; ++i) {
-        device::PhoneState::Call call;
-        call.start = 134000000000000000ull + static_cast<std::uint64_t>(i) * 600000000ull;
-        call.direction = i % 3;
-        call.number = L"+49301" + std::to_wstring(100000 + i);
-        if (i % 2) call.name = L"Caller " + std::to_wstring(i);
-        phone.calls.push_back(call);
-    }
-    phone.save();
-}
 
 double seconds_since(const LARGE_INTEGER& start) {
     LARGE_INTEGER now, frequency;
