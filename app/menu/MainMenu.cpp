@@ -38,6 +38,16 @@ void add_layouts(VBCollection& submenu, const std::wstring& prefix, const std::w
     submenu.mark_last_separator();
 }
 
+// An entry for each file, by its base name, checked for the one in use.
+void add_files(VBCollection& submenu, const std::wstring& prefix, const std::vector<std::wstring>& paths,
+               const std::wstring& in_use) {
+    const std::wstring current = os::path_base_name(in_use);
+    for (const std::wstring& path : paths) {
+        const std::wstring name = os::path_base_name(path);
+        add(submenu, prefix + name, name, name == current);
+    }
+}
+
 void message(skinner::Form& main_form, const std::wstring& caption, const std::wstring& text,
              const std::wstring& form_name, std::wstring* answer = nullptr) {
     Settings& settings = Document::instance()->settings;
@@ -95,23 +105,10 @@ void fill(VBCollection& entry, skinner::Properties& skin, const std::wstring& pa
     if (settings.font_size > 6) add(font, L"MenuFontDec", text(L"Decrease"));
 
     const std::vector<std::wstring> skins = find_skins();
-    if (skins.size() > 1) {
-        VBCollection& menu = add(entry, L"MenuSkin", text(L"Skin"));
-        const std::wstring current = os::path_base_name(settings.skin);
-        for (const std::wstring& path : skins) {
-            const std::wstring name = os::path_base_name(path);
-            add(menu, L"Skin_" + name, name, name == current);
-        }
-    }
+    if (skins.size() > 1) add_files(add(entry, L"MenuSkin", text(L"Skin")), L"Skin_", skins, settings.skin);
     const std::vector<std::wstring> languages = find_languages();
-    if (languages.size() > 1) {
-        VBCollection& menu = add(entry, L"MenuLanguage", text(L"Language"));
-        const std::wstring current = os::path_base_name(settings.language);
-        for (const std::wstring& path : languages) {
-            const std::wstring name = os::path_base_name(path);
-            add(menu, L"Language_" + name, name, name == current);
-        }
-    }
+    if (languages.size() > 1)
+        add_files(add(entry, L"MenuLanguage", text(L"Language")), L"Language_", languages, settings.language);
     add(entry, L"About", text(L"About"));
     entry.mark_last_separator();
     add(entry, L"Exit", text(L"Exit"));
