@@ -29,10 +29,7 @@ namespace finder_test {
 
 inline const wchar_t finder_program[] = L"..\\app\\Telvaro.exe";
 
-inline DWORD tool(const std::wstring& arguments) {
-    ChildProcess tool(L"..\\tools\\telvaro-device.exe", arguments);
-    return tool.wait();
-}
+inline DWORD tool(const std::wstring& arguments) { return ProgramHost::tool(arguments); }
 
 inline std::wstring read_text(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
