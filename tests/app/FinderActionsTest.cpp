@@ -14,8 +14,6 @@ const std::wstring everyone = L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n 
 
 class FinderActions : public SettingsFinder {
 protected:
-    void expect_shown(const std::wstring& expected) { EXPECT_EQ(wait_for_results(expected), expected); }
-
     // What the actions did: the journal's calls, started programs and
     // contact displays (not the contact chooser's or the shell's lines),
     // once there are that many.
@@ -58,11 +56,6 @@ protected:
         application->logoff();
         application->release();
         return found;
-    }
-
-    void leave() {
-        exit_through_menu();
-        EXPECT_EQ(finder_->wait(15000), 0u);
     }
 };
 

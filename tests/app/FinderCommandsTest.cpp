@@ -96,12 +96,6 @@ protected:
         ASSERT_TRUE(device::write_profile(profile));
         EnumWindows(&tell_setting_change, static_cast<LPARAM>(finder_->id()));
     }
-
-    void restart() {
-        exit_through_menu();
-        ASSERT_EQ(finder_->wait(15000), 0u);
-        start_finder();
-    }
 };
 
 // The menu from its end: Exit, About, Language, Skin, Font; the first skin
@@ -127,8 +121,7 @@ TEST_P(CommandsFinder, SkinFromTheMenuChangesTheScreenAndSurvivesARestart) {
     EXPECT_EQ(wait_for_results(everyone), everyone);
     const Screenshot again = wait_for_screenshot([&](const Screenshot& shot) { return shot.pixels == dark.pixels; });
     EXPECT_TRUE(again.pixels == dark.pixels) << "the new start shows Graphite as it was";
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 TEST_P(CommandsFinder, LanguageFromTheMenuChangesTheSoftKeysAndSurvivesARestart) {
@@ -157,8 +150,7 @@ TEST_P(CommandsFinder, LanguageFromTheMenuChangesTheSoftKeysAndSurvivesARestart)
     EXPECT_EQ(wait_for_results(everyone), everyone);
     EXPECT_EQ(soft_keys(), german) << "read back from the settings at the new start";
     EXPECT_EQ(exit_answers(), (std::vector<std::wstring>{L"Ja", L"Nein"}));
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 TEST_P(CommandsFinder, LargerFontFromTheMenuChangesTheListAndSurvivesARestart) {
@@ -178,8 +170,7 @@ TEST_P(CommandsFinder, LargerFontFromTheMenuChangesTheListAndSurvivesARestart) {
     EXPECT_EQ(wait_for_results(everyone), everyone);
     const Screenshot again = wait_for_screenshot([&](const Screenshot& shot) { return shot.pixels == larger.pixels; });
     EXPECT_TRUE(again.pixels == larger.pixels) << "the new start keeps the larger font";
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 TEST_P(CommandsFinder, TurningThePhoneGivesTheLandscapeForm) {
@@ -224,8 +215,7 @@ TEST_P(CommandsFinder, TurningThePhoneGivesTheLandscapeForm) {
     ASSERT_EQ(tool(L"press left-soft"), 0u);
     ASSERT_TRUE(wait_for_no_owned_form()) << "its OK still closes it";
     EXPECT_EQ(wait_for_results(an), an);
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 TEST_P(CommandsFinder, NewContactCopiesTheSelectedEntryIntoTheStoreAndOpensIt) {
@@ -241,8 +231,7 @@ TEST_P(CommandsFinder, NewContactCopiesTheSelectedEntryIntoTheStoreAndOpensIt) {
     EXPECT_EQ(SimulatedDevice::wait_for_journal(shown.size()), shown);
     const std::wstring two = L"text: ANT\n> [Ant]on Weber\n  [Ant]on Weber\n";
     EXPECT_EQ(wait_for_results(two), two) << "the copy comes back from the store's notification";
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 TEST_P(CommandsFinder, AboutOpensAndClosesItsForm) {
@@ -260,8 +249,7 @@ TEST_P(CommandsFinder, AboutOpensAndClosesItsForm) {
     EXPECT_FALSE(IsWindowVisible(about));
     EXPECT_EQ(wait_for_results(everyone), everyone);
     EXPECT_TRUE(IsWindowEnabled(main_window()));
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 TEST_P(CommandsFinder, ExitAnsweredNoKeepsTheFinderRunning) {
@@ -279,8 +267,7 @@ TEST_P(CommandsFinder, ExitAnsweredNoKeepsTheFinderRunning) {
     EXPECT_TRUE(finder_->running()) << "No keeps it running";
     ASSERT_EQ(tool(L"press text:ben"), 0u);
     EXPECT_EQ(wait_for_results(L"text: BEN\nstatus line\n  [Ben] Miller\n"), L"text: BEN\nstatus line\n  [Ben] Miller\n");
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, CommandsFinder, device_kinds, kind_name);

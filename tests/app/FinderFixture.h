@@ -85,6 +85,8 @@ protected:
         return shown;
     }
 
+    void expect_shown(const std::wstring& expected) { EXPECT_EQ(wait_for_results(expected), expected); }
+
     // A form of the finder over its main form, shown.
     static BOOL CALLBACK find_owned_form(HWND window, LPARAM param) {
         auto* search = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
@@ -115,6 +117,19 @@ protected:
         ASSERT_EQ(tool(L"press right-soft up enter"), 0u);
         ASSERT_TRUE(wait_for_owned_form()) << "Exit asks first";
         ASSERT_EQ(tool(L"press left-soft"), 0u);
+    }
+
+    // Exits through the menu; the finder ends.
+    void leave() {
+        exit_through_menu();
+        EXPECT_EQ(finder_->wait(15000), 0u);
+    }
+
+    // Exits and starts anew: the new start reads what the first one kept.
+    void restart() {
+        exit_through_menu();
+        ASSERT_EQ(finder_->wait(15000), 0u);
+        start_finder();
     }
 
     static bool journal_has(const std::wstring& line) {

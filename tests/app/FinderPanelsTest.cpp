@@ -18,14 +18,6 @@ protected:
         ASSERT_EQ(tool(L"contact add FirstName=Дмитрий LastName=Ежов MobileTelephoneNumber=+79167654321"), 0u);
     }
 
-    void expect_shown(const std::wstring& expected) { EXPECT_EQ(wait_for_results(expected), expected); }
-
-    void restart() {
-        exit_through_menu();
-        ASSERT_EQ(finder_->wait(15000), 0u);
-        start_finder();
-    }
-
     const std::wstring everyone_ = L"  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n"
                                    L"  Артём Соколов\n  Дмитрий Ежов\n";
 };
@@ -72,8 +64,7 @@ TEST_P(LayoutFinder, TheSmartphoneKeypadMatchesThroughACyrillicBottomLayoutChose
     // The phone's End key, while there is text, takes a key back.
     ASSERT_EQ(tool(L"press end"), 0u);
     expect_shown(two);
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 // The T keypad has layouts of its own: a Cyrillic top layout leaves the Latin
@@ -123,8 +114,7 @@ TEST_P(LayoutFinder, TheTKeypadTakesACyrillicTopLayoutAndItsJoystick) {
     expect_shown(L"text: \n" + everyone_);
     ASSERT_EQ(tool(L"press 2 6"), 0u);
     expect_shown(cyrillic_26);
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 // The letter boxes step through the first letters of every name, Latin and

@@ -59,8 +59,7 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
               L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]tonia Weber\n");
 
     // The menu's Exit is the way out once confirmed; the process ends with 0.
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 TEST_P(Finder, RunsTheSMSAndMailActionsOfAnEntry) {
@@ -87,8 +86,7 @@ TEST_P(Finder, RunsTheSMSAndMailActionsOfAnEntry) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], L"start \\Windows\\Tmail.exe \"mailto:carla@example.org\"");
 
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 TEST_P(SettingsFinder, SortOrderFromTheMenuSurvivesARestart) {
@@ -104,12 +102,9 @@ TEST_P(SettingsFinder, SortOrderFromTheMenuSurvivesARestart) {
         L"text: \nstatus line\n  Anna Berg\n  Berg Anna\n  Miller Ben\n  Mum\n  Weber Anton\n";
     EXPECT_EQ(wait_for_results(last_first), last_first);
 
-    exit_through_menu();
-    ASSERT_EQ(finder_->wait(15000), 0u);
-    start_finder();
+    restart();
     EXPECT_EQ(wait_for_results(last_first), last_first) << "read back from the settings at the new start";
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
 }
 
 // Every search panel in the order the Panel soft key steps through them,
@@ -206,8 +201,7 @@ TEST_P(LoggingFinder, TalkDialsTheTypedNumberAndOnlyTheFinderKeysAreLogged) {
     EXPECT_TRUE(journal_has(L"call 0123"));
     ProgramHost::close_call_program();
 
-    exit_through_menu();
-    EXPECT_EQ(finder_->wait(15000), 0u);
+    leave();
     const std::wstring log = log_file_text(log_path);
     EXPECT_NE(log.find(L" OnKeyboardEvent 114 true\n"), std::wstring::npos) << log;
     EXPECT_NE(log.find(L"Our form\n"), std::wstring::npos);
