@@ -40,6 +40,31 @@ protected:
         for (int i = 0; i < letters; ++i) ASSERT_EQ(tool(L"press left"), 0u);
     }
 
+    // "New SIM contact", the menu's second entry, with no row selected: the
+    // name typed into its form, then the number on the row above.
+    void type_new_sim_entry(const std::wstring& name, const std::wstring& number) {
+        const std::wstring form = everyone + L"form: EditSIM\n";
+        ASSERT_EQ(tool(L"press right-soft down down enter"), 0u);
+        expect_shown(form + L"  editPhone: \n> editName: \n");
+        ASSERT_EQ(tool(L"press text:" + name), 0u);
+        expect_shown(form + L"  editPhone: \n> editName: " + name + L"\n");
+        ASSERT_EQ(tool(L"press down"), 0u);
+        expect_shown(form + L"> editPhone: \n  editName: " + name + L"\n");
+        ASSERT_EQ(tool(L"press text:" + number), 0u);
+        expect_shown(form + L"> editPhone: " + number + L"\n  editName: " + name + L"\n");
+    }
+
+    // A SIM entry's delete row, the last of its actions, answered with "Yes":
+    // from the list as shown to the search text alone.
+    void delete_sim_entry(const std::wstring& listed, const std::wstring& actions) {
+        ASSERT_EQ(tool(L"press enter"), 0u);
+        expect_shown(actions);
+        ASSERT_EQ(tool(L"press down down down enter"), 0u);
+        expect_shown(listed + L"form: MessageYesNo\n");
+        ASSERT_EQ(tool(L"press left-soft"), 0u);
+        expect_shown(listed.substr(0, listed.find(L'\n') + 1));
+    }
+
     static device::SimCard card() {
         device::StateLock lock;
         return device::SimCard::load();
@@ -152,15 +177,7 @@ TEST_P(FinderActions, OpensTheWebPageShowsAndDeletesAStoreContact) {
 TEST_P(FinderActions, ASIMEntryIsCreatedEditedAndDeletedOnTheCard) {
     start_finder();
     expect_shown(everyone);
-    // The menu's second entry, "New SIM contact", with no row selected.
-    ASSERT_EQ(tool(L"press right-soft down down enter"), 0u);
-    expect_shown(everyone + L"form: EditSIM\n  editPhone: \n> editName: \n");
-    ASSERT_EQ(tool(L"press text:Zoe"), 0u);
-    expect_shown(everyone + L"form: EditSIM\n  editPhone: \n> editName: Zoe\n");
-    ASSERT_EQ(tool(L"press down"), 0u);
-    expect_shown(everyone + L"form: EditSIM\n> editPhone: \n  editName: Zoe\n");
-    ASSERT_EQ(tool(L"press text:+4915112345"), 0u);
-    expect_shown(everyone + L"form: EditSIM\n> editPhone: +4915112345\n  editName: Zoe\n");
+    ASSERT_NO_FATAL_FAILURE(type_new_sim_entry(L"Zoe", L"+4915112345"));
     ASSERT_EQ(tool(L"press left-soft"), 0u);
     expect_shown(everyone + L"  Zoe\n");
     device::SimCard written = card();
@@ -188,13 +205,7 @@ TEST_P(FinderActions, ASIMEntryIsCreatedEditedAndDeletedOnTheCard) {
     EXPECT_EQ(written.entries.at(0).number, L"+4915112345");
     EXPECT_EQ(written.entries.size(), 2u) << "changed in its place";
 
-    // Its delete row, the last.
-    ASSERT_EQ(tool(L"press enter"), 0u);
-    expect_shown(L"text: ZOE\nactions: Zoey\n> [Zoe]y\n");
-    ASSERT_EQ(tool(L"press down down down enter"), 0u);
-    expect_shown(L"text: ZOE\n> [Zoe]y\nform: MessageYesNo\n");
-    ASSERT_EQ(tool(L"press left-soft"), 0u);
-    expect_shown(L"text: ZOE\n");
+    ASSERT_NO_FATAL_FAILURE(delete_sim_entry(L"text: ZOE\n> [Zoe]y\n", L"text: ZOE\nactions: Zoey\n> [Zoe]y\n"));
     written = card();
     EXPECT_EQ(written.entries.count(0), 0u);
     EXPECT_EQ(written.entries.size(), 1u);
@@ -206,12 +217,7 @@ TEST_P(FinderActions, DeletesASIMEntryAfterYes) {
     start_finder();
     ASSERT_EQ(tool(L"press text:mum down"), 0u);
     expect_shown(L"text: MUM\n> [Mum]\n");
-    ASSERT_EQ(tool(L"press enter"), 0u);
-    expect_shown(L"text: MUM\nactions: Mum\n> [Mum]\n");
-    ASSERT_EQ(tool(L"press down down down enter"), 0u);
-    expect_shown(L"text: MUM\n> [Mum]\nform: MessageYesNo\n");
-    ASSERT_EQ(tool(L"press left-soft"), 0u);
-    expect_shown(L"text: MUM\n");
+    ASSERT_NO_FATAL_FAILURE(delete_sim_entry(L"text: MUM\n> [Mum]\n", L"text: MUM\nactions: Mum\n> [Mum]\n"));
     EXPECT_TRUE(card().entries.empty());
     leave();
 }
@@ -222,15 +228,8 @@ TEST_P(FinderActions, AWriteTheCardRefusesKeepsTheSIMFormWithWhatWasTyped) {
     ASSERT_EQ(tool(L"sim full on"), 0u);
     start_finder();
     expect_shown(everyone);
-    ASSERT_EQ(tool(L"press right-soft down down enter"), 0u);
-    expect_shown(everyone + L"form: EditSIM\n  editPhone: \n> editName: \n");
-    ASSERT_EQ(tool(L"press text:Zoe"), 0u);
-    expect_shown(everyone + L"form: EditSIM\n  editPhone: \n> editName: Zoe\n");
-    ASSERT_EQ(tool(L"press down"), 0u);
-    expect_shown(everyone + L"form: EditSIM\n> editPhone: \n  editName: Zoe\n");
-    ASSERT_EQ(tool(L"press text:0123"), 0u);
+    ASSERT_NO_FATAL_FAILURE(type_new_sim_entry(L"Zoe", L"0123"));
     const std::wstring typed = everyone + L"form: EditSIM\n> editPhone: 0123\n  editName: Zoe\n";
-    expect_shown(typed);
 
     // A Pocket PC form gives up its focus with its window's activation.
     const bool smartphone = GetParam().platform_type == device::smartphone_platform;
