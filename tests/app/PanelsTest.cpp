@@ -402,8 +402,6 @@ TEST_P(PanelsTest, BoxesLettersAndSteps) {
     EXPECT_EQ(document.filter_text(), L"AN");
     press(VK_RIGHT);
     EXPECT_EQ(document.filter_text(), L"ANN");
-    PanelFilterBoxes& panel = *finder->boxes;
-    (void)panel;
     press(VK_BACK);
     press(VK_RETURN);
     EXPECT_EQ(list.selected, 0);

@@ -526,10 +526,8 @@ TEST_F(DrawnEdit, AnEditBoxWithoutPicturesTakesTheStylus) {
 TEST_F(DrawnEdit, AReloadKeepsTextSelectionAndScroll) {
     start_with(L"abcdef");
     press(window(), VK_LEFT, {VK_SHIFT});
-    skinner::ControlEditImpl* before = edit->get_impl();
     edit->load_properties();
     EXPECT_NE(edit->get_impl(), nullptr);
-    (void)before;
     EXPECT_EQ(edit->get_text(), L"abcdef");
     expect_selection(6, 5);
 }
