@@ -16,26 +16,21 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
         << "the call first, then the contacts and the SIM entry by name";
 
     ASSERT_EQ(tool(L"press text:an"), 0u);
-    EXPECT_EQ(wait_for_results(L"text: AN\nstatus line\n  [An]na Berg\n  [An]na Berg\n  [An]ton Weber\n"),
-              L"text: AN\nstatus line\n  [An]na Berg\n  [An]na Berg\n  [An]ton Weber\n");
+    expect_shown(L"text: AN\nstatus line\n  [An]na Berg\n  [An]na Berg\n  [An]ton Weber\n");
 
     // Down from the search-text line onto the rows.
     ASSERT_EQ(tool(L"press down down down"), 0u);
-    EXPECT_EQ(wait_for_results(L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n"),
-              L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n");
+    expect_shown(L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n");
 
     // Two numbers: Talk opens the actions instead of dialling; Left closes them.
     ASSERT_EQ(tool(L"press talk"), 0u);
-    EXPECT_EQ(wait_for_results(L"text: AN\nactions: Anton Weber\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n"),
-              L"text: AN\nactions: Anton Weber\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n");
+    expect_shown(L"text: AN\nactions: Anton Weber\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n");
     ASSERT_EQ(tool(L"press left"), 0u);
-    EXPECT_EQ(wait_for_results(L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n"),
-              L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n");
+    expect_shown(L"text: AN\n  [An]na Berg\n  [An]na Berg\n> [An]ton Weber\n");
 
     // One number: Talk dials it at once.
     ASSERT_EQ(tool(L"press up"), 0u);
-    EXPECT_EQ(wait_for_results(L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]ton Weber\n"),
-              L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]ton Weber\n");
+    expect_shown(L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]ton Weber\n");
     ASSERT_EQ(tool(L"press talk"), 0u);
     EXPECT_TRUE(journal_has(L"call +491701234567"));
 
@@ -55,8 +50,7 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
 
     // The list follows a change in the contacts store.
     ASSERT_EQ(tool(L"contact change 2 FirstName=Antonia"), 0u);
-    EXPECT_EQ(wait_for_results(L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]tonia Weber\n"),
-              L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]tonia Weber\n");
+    expect_shown(L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]tonia Weber\n");
 
     // The menu's Exit is the way out once confirmed; the process ends with 0.
     leave();
@@ -77,7 +71,7 @@ TEST_P(Finder, RunsTheSMSAndMailActionsOfAnEntry) {
     ASSERT_EQ(tool(L"press down enter"), 0u);
     EXPECT_EQ(SimulatedDevice::wait_for_journal(1),
               (std::vector<std::wstring>{L"start \\Windows\\Tmail.exe -service \"SMS\" -to \"+4917055501\""}));
-    EXPECT_EQ(wait_for_results(L"text: CA\n> [Ca]rla Diaz\n"), L"text: CA\n> [Ca]rla Diaz\n");
+    expect_shown(L"text: CA\n> [Ca]rla Diaz\n");
 
     ASSERT_EQ(tool(L"press enter"), 0u);
     ASSERT_EQ(wait_for_results(actions), actions);
@@ -100,7 +94,7 @@ TEST_P(SettingsFinder, SortOrderFromTheMenuSurvivesARestart) {
     // The call keeps the name the log gave it, first; the contacts go by last name.
     const std::wstring last_first =
         L"text: \nstatus line\n  Anna Berg\n  Berg Anna\n  Miller Ben\n  Mum\n  Weber Anton\n";
-    EXPECT_EQ(wait_for_results(last_first), last_first);
+    expect_shown(last_first);
 
     restart();
     EXPECT_EQ(wait_for_results(last_first), last_first) << "read back from the settings at the new start";
@@ -115,9 +109,6 @@ TEST_P(Finder, SearchesOnEveryPanelSwitchedFromTheMenu) {
     const bool smartphone = GetParam().platform_type == device::smartphone_platform;
     start_finder();
     ASSERT_EQ(wait_for_results(everyone), everyone);
-    const auto expect_shown = [this](const std::wstring& expected) {
-        EXPECT_EQ(wait_for_results(expected), expected);
-    };
 
     // The Smartphone keypad: a short press gives the key's letters, one held
     // past its time its long text.
@@ -189,12 +180,11 @@ TEST_P(LoggingFinder, TalkDialsTheTypedNumberAndOnlyTheFinderKeysAreLogged) {
               L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n");
     // A key typed on the keyboard reaches the finder in front, unlogged.
     type_hardware_key('B');
-    EXPECT_EQ(wait_for_results(L"text: B\nstatus line\n  Anna [B]erg\n  Anna [B]erg\n  [B]en Miller\n"),
-              L"text: B\nstatus line\n  Anna [B]erg\n  Anna [B]erg\n  [B]en Miller\n");
+    expect_shown(L"text: B\nstatus line\n  Anna [B]erg\n  Anna [B]erg\n  [B]en Miller\n");
     ASSERT_EQ(tool(L"press left"), 0u);
     // The phone's digit keys: the Smartphone's keypad panel takes digits as keys, not as typed text.
     ASSERT_EQ(tool(L"press 0 1 2 3"), 0u);
-    EXPECT_EQ(wait_for_results(L"text: 0123\nstatus line\n"), L"text: 0123\nstatus line\n");
+    expect_shown(L"text: 0123\nstatus line\n");
 
     // No row, the search-text line selected: Talk dials the typed number.
     ASSERT_EQ(tool(L"press talk"), 0u);
