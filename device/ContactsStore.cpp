@@ -42,7 +42,11 @@ int property_index(std::wstring_view name, int guess = 0) {
     return -1;
 }
 
-int property_index(const wchar_t* name, int guess = 0) { return name ? property_index(std::wstring_view(name), guess) : -1; }
+// A reader that passes the store's own property texts is known at once.
+int property_index(const wchar_t* name, int guess = 0) {
+    if (name && static_cast<std::size_t>(guess) < property_count && name == pim_contact_properties[guess]) return guess;
+    return name ? property_index(std::wstring_view(name), guess) : -1;
+}
 
 struct StoreData {
     struct Contact {

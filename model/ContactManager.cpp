@@ -1,5 +1,7 @@
 #include "ContactManager.h"
 
+#include <iterator>
+
 #include "ContactManagerImpl.h"
 #include "device/ContactsStore.h"
 #include "device/Folder.h"
@@ -14,27 +16,29 @@ namespace os {
 
 namespace {
 
-// The contact's texts and the store's properties they are kept in, in the
-// order they are read and written.
+// The contact's texts, in the order of the store's properties they are
+// kept in (device::pim_contact_properties), which is the order they are
+// read and written. The store's own property texts are passed, so that it
+// knows them without comparing.
 const struct {
     std::wstring Contact::*field;
     const wchar_t* name;
-    const wchar_t* property;
 } fields[] = {
-    {&Contact::firstname, L"firstname", L"FirstName"},
-    {&Contact::lastname, L"lastname", L"LastName"},
-    {&Contact::company, L"company", L"CompanyName"},
-    {&Contact::mobile_phone, L"mobile_phone", L"MobileTelephoneNumber"},
-    {&Contact::business_phone, L"business_phone", L"BusinessTelephoneNumber"},
-    {&Contact::business2_phone, L"business2_phone", L"Business2TelephoneNumber"},
-    {&Contact::home_phone, L"home_phone", L"HomeTelephoneNumber"},
-    {&Contact::home2_phone, L"home2_phone", L"Home2TelephoneNumber"},
-    {&Contact::radio_phone, L"radio_phone", L"RadioTelephoneNumber"},
-    {&Contact::email1, L"email1", L"Email1Address"},
-    {&Contact::email2, L"email2", L"Email2Address"},
-    {&Contact::email3, L"email3", L"Email3Address"},
-    {&Contact::web_page, L"web_page", L"WebPage"},
+    {&Contact::firstname, L"firstname"},
+    {&Contact::lastname, L"lastname"},
+    {&Contact::company, L"company"},
+    {&Contact::mobile_phone, L"mobile_phone"},
+    {&Contact::business_phone, L"business_phone"},
+    {&Contact::business2_phone, L"business2_phone"},
+    {&Contact::home_phone, L"home_phone"},
+    {&Contact::home2_phone, L"home2_phone"},
+    {&Contact::radio_phone, L"radio_phone"},
+    {&Contact::email1, L"email1"},
+    {&Contact::email2, L"email2"},
+    {&Contact::email3, L"email3"},
+    {&Contact::web_page, L"web_page"},
 };
+static_assert(std::size(fields) == std::size(device::pim_contact_properties));
 
 // Releases a store object at the end of the scope.
 template <class Object>
@@ -148,7 +152,8 @@ bool ContactManager::read_contact(Contact& contact, device::PimContact& item) {
     std::int32_t oid = 0;
     if (item.get_oid(&oid) != device::pim_ok || oid == 0) return false;
     contact.id = oid;
-    for (const auto& f : fields) item.get_property(f.property, &(contact.*f.field));
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        item.get_property(device::pim_contact_properties[i], &(contact.*fields[i].field));
     return true;
 }
 
@@ -171,9 +176,10 @@ int ContactManager::create_contact(const Contact& contact) {
     if (session.get()->create_item(device::pim_item_contact, item.out()) != device::pim_ok) return -1;
     log() << L"ContactManager::create_contact 2\n";
     bool whole = true;
-    for (const auto& f : fields) {
-        if (item->put_property(f.property, (contact.*f.field).c_str()) == device::pim_ok) continue;
-        log() << L"Set " << f.name << L" failed\n";
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (item->put_property(device::pim_contact_properties[i], (contact.*fields[i].field).c_str()) == device::pim_ok)
+            continue;
+        log() << L"Set " << fields[i].name << L" failed\n";
         whole = false;
     }
     // A contact missing some of its texts is not saved: the caller hears of

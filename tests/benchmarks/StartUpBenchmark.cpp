@@ -88,6 +88,6 @@ void StartUpRead(benchmark::State& state) {
     state.counters["ratio"] = read / fastest(bares);
     state.counters["heap_per_entry"] = static_cast<double>(heap_per_contact);
 }
-BENCHMARK(StartUpRead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpRead)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }
