@@ -2,12 +2,16 @@
 // 5,000 contacts of the store, 250 SIM entries and 50 calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "device/ContactsStore.h"
 #include "device/Phone.h"
 #include "device/SimCard.h"
+
+// The entries the full device gives: its contacts, SIM entries and calls.
+inline constexpr std::size_t full_device_entries = 5000 + 250 + 50;
 
 inline void fill_device() {
     device::import_made_up_contacts(5000);

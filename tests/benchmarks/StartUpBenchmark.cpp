@@ -90,4 +90,17 @@ void StartUpRead(benchmark::State& state) {
 }
 BENCHMARK(StartUpRead)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
+// What any start-up read pays before it reads a name: as many empty
+// entries as the full device gives, made in a list reserved for them, whose
+// memory is new to the process each time.
+void EntryListFirstTouch(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<ContactEntry> entries;
+        entries.reserve(full_device_entries);
+        for (std::size_t i = 0; i < full_device_entries; ++i) entries.emplace_back();
+        benchmark::DoNotOptimize(entries.data());
+    }
+}
+BENCHMARK(EntryListFirstTouch)->Iterations(100)->Unit(benchmark::kMillisecond);
+
 }
