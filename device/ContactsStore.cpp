@@ -44,8 +44,9 @@ int property_index(std::wstring_view name, int guess = 0) {
 
 // A reader that passes the store's own property texts is known at once.
 int property_index(const wchar_t* name, int guess = 0) {
-    if (name && static_cast<std::size_t>(guess) < property_count && name == pim_contact_properties[guess]) return guess;
-    return name ? property_index(std::wstring_view(name), guess) : -1;
+    if (!name) return -1;
+    if (static_cast<std::size_t>(guess) < property_count && name == pim_contact_properties[guess]) return guess;
+    return property_index(std::wstring_view(name), guess);
 }
 
 struct StoreData {
