@@ -146,6 +146,13 @@ bool MainForm::on_text(const std::wstring& text) {
 }
 
 void MainForm::on_item_click(skinner::Control* sender, const skinner::CellEvent&) {
+    // The grids raise clicks only on rows they have: a tap below the last
+    // action row is none.
+    if (sender == &actions_.get_list()) {
+        leave_actions(true);
+        update_wants_end_key();
+        return;
+    }
     ControlResultGrid& grid = result_.grid();
     if (sender == &grid && grid.has_selection()) open_actions(selected_entry());
 }

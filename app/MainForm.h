@@ -47,6 +47,7 @@ public:
     void disable_search_panels();
 
     PanelResult& result_panel() { return result_; }
+    PanelActions& actions_panel() { return actions_; }
     PanelFilter* get_current_panel() const { return current_panel_; }
     bool in_actions_mode() const { return actions_.get_visible_flag(); }
 

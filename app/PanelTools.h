@@ -18,6 +18,8 @@ public:
 
     void set_status_selected(bool selected);
     bool is_status_selected() const { return status_selected_.is_visible(); }
+    const skinner::ControlButton& erase_button() const { return erase_; }
+    const skinner::ControlFrame& status_frame() const { return status_; }
 
 private:
     skinner::ControlButton call_;
