@@ -1,6 +1,7 @@
 // The device tool: changes the simulated device's contacts store, SIM card
 // and call log from outside the program, as other programs and the network
-// would, reads its journal and presses the phone's keys on the running finder. The device is the one TELVARO_DEVICE names.
+// would, reads its journal, and presses the phone's keys and taps its screen
+// on the running finder. The device is the one TELVARO_DEVICE names.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,6 +43,8 @@ const char usage[] =
     "                                     0-9 * # left-soft right-soft talk end back\n"
     "                                     left right up down enter, text:WORD, or\n"
     "                                     tap:N (button N of the finder's menu bar, from 0)\n"
+    "  tap X Y                            the stylus pressed and lifted at that point of\n"
+    "                                     the screen, on the finder's window there\n"
     "PROPERTY is one of FirstName LastName CompanyName MobileTelephoneNumber\n"
     "BusinessTelephoneNumber Business2TelephoneNumber HomeTelephoneNumber\n"
     "Home2TelephoneNumber RadioTelephoneNumber Email1Address Email2Address\n"
@@ -217,6 +220,23 @@ int wmain(int argc, wchar_t** argv) {
     else if (args[0] == L"press" && args.size() > 1) {
         result = finder_keys::press(std::vector<std::wstring>(args.begin() + 1, args.end()));
         if (result == 1) fail(L"no finder is running");
+    } else if (args[0] == L"tap" && args.size() == 3) {
+        int x = 0, y = 0;
+        if (!number(args[1], x) || !number(args[2], y)) {
+            result = 2;
+        } else {
+            switch (finder_keys::tap(x, y)) {
+            case finder_keys::tapped:
+                result = 0;
+                break;
+            case finder_keys::no_finder:
+                result = fail(L"no finder is running");
+                break;
+            case finder_keys::not_the_finders:
+                result = fail(L"no window of the finder at " + args[1] + L"," + args[2]);
+                break;
+            }
+        }
     } else if (args[0] == L"finder" && args.size() == 3 && args[1] == L"wait") {
         int seconds = 0;
         if (!number(args[2], seconds)) result = 2;

@@ -138,6 +138,28 @@ void* wait_for_finder(double seconds) {
     }
 }
 
+TapResult tap(int x, int y) {
+    HWND finder = find_finder();
+    if (!finder) return no_finder;
+    POINT point{x, y};
+    HWND target = WindowFromPoint(point);
+    DWORD finder_process = 0, target_process = 0;
+    GetWindowThreadProcessId(finder, &finder_process);
+    if (target) GetWindowThreadProcessId(target, &target_process);
+    if (!target || target_process != finder_process) return not_the_finders;
+    if (!IsWindowEnabled(target)) return tapped;
+    // The stylus reaches a program as the button messages in the queue of
+    // the window under the point, so they are posted there. Real input
+    // (SendInput) would go wherever the desktop's shared pointer and its
+    // capture say, move that pointer for every other program, and come
+    // from the input queue behind the keys that press posts before it.
+    ScreenToClient(target, &point);
+    const LPARAM at = MAKELPARAM(point.x, point.y);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(target, WM_LBUTTONUP, 0, at);
+    return tapped;
+}
+
 int press(const std::vector<std::wstring>& names) {
     HWND finder = find_finder();
     if (!finder) return 1;

@@ -21,4 +21,12 @@ void* wait_for_finder(double seconds);
 // all were delivered, 1 without a finder, 2 for a key it does not know.
 int press(const std::vector<std::wstring>& keys);
 
+enum TapResult { tapped = 0, no_finder = 1, not_the_finders = 2 };
+
+// The stylus pressed and lifted at that point of the phone's screen (the
+// desktop's coordinates), delivered to the finder's window under it; a
+// disabled window, such as a form under a dialog, takes nothing, as on the
+// phone. not_the_finders when no window of the finder is there.
+TapResult tap(int x, int y);
+
 }

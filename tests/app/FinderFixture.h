@@ -132,9 +132,15 @@ protected:
         start_finder();
     }
 
+    // Waits for the line itself: the journal may hold others before it.
     static bool journal_has(const std::wstring& line) {
-        const std::vector<std::wstring> lines = SimulatedDevice::wait_for_journal(1);
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
+        const DWORD start = GetTickCount();
+        do {
+            const std::vector<std::wstring> lines = device::read_journal();
+            if (std::find(lines.begin(), lines.end(), line) != lines.end()) return true;
+            Sleep(20);
+        } while (GetTickCount() - start < 10000);
+        return false;
     }
 
     SimulatedDevice device_{GetParam()};

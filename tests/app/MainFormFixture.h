@@ -93,9 +93,15 @@ private:
 // its client coordinates: measured on the real form of a device of the
 // profile, so that a skin change moves the points with it.
 struct StylusPoints {
-    skinner::Point result_row0;
-    skinner::Point action_row0;
     skinner::Point erase_button;
+    skinner::Point result_row0;
+    int result_row_height = 0;
+    skinner::Point action_row0;
+    int action_row_height = 0;
+
+    // Rows the list shows without scrolling.
+    skinner::Point result_row(int row) const { return result_row0 + skinner::Point(0, row * result_row_height); }
+    skinner::Point action_row(int row) const { return action_row0 + skinner::Point(0, row * action_row_height); }
 };
 
 inline StylusPoints measure_stylus_points(const device::Profile& profile) {
@@ -104,11 +110,13 @@ inline StylusPoints measure_stylus_points(const device::Profile& profile) {
     shipped.add_contact(L"Anna", L"Berg", L"+491701234567");
     shipped.start();
     StylusPoints points;
-    points.result_row0 = row_centre(shipped.results(), 0);
     points.erase_button = centre(shipped.erase_button());
+    points.result_row0 = row_centre(shipped.results(), 0);
+    points.result_row_height = shipped.results().get_item_height(0);
     shipped.tap(points.result_row0);
     EXPECT_TRUE(shipped.form->in_actions_mode());
     points.action_row0 = row_centre(shipped.actions(), 0);
+    points.action_row_height = shipped.actions().get_item_height(0);
     return points;
 }
 
