@@ -104,10 +104,13 @@ bool PanelFilterBoxes::on_key_down(int key) {
 void PanelFilterBoxes::append_next_letter() {
     const std::wstring& text = document().filter_text();
     const PrefixRange range = find_prefix_range(text);
+    // The names that continue the text are [exact end, end); when every
+    // name of the range equals the text, exact end is the row behind them,
+    // whose name the text does not begin.
+    if (range.exact_end == range.end) return;
     const int top = result_panel->top_row();
     const int row = top >= range.exact_end && top < range.end ? top : range.exact_end;
-    const std::wstring name = row_name(row);
-    if (name.size() > text.size()) document().append_filter(name.substr(text.size(), 1));
+    document().append_filter(row_name(row).substr(text.size(), 1));
 }
 
 void PanelFilterBoxes::step_last_letter(bool forward) {

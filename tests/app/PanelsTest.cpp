@@ -414,6 +414,32 @@ TEST_P(PanelsTest, BoxesLettersAndSteps) {
     EXPECT_EQ(document.filter_text(), L"BE");
 }
 
+// Right appends the next letter of a name that continues the text: the top
+// row's when it is one of them, else the first of them; none when every
+// name the text begins equals it.
+TEST_P(PanelsTest, BoxesRightTakesTheLetterOfALongerName) {
+    finder->show(finder->boxes.get());
+    const struct {
+        const wchar_t* text;
+        int top;  // -1: where the text's names brought the list
+        const wchar_t* after;
+    } cases[] = {
+        {L"AN", 0, L"ANN"},
+        {L"AN", 1, L"ANT"},
+        {L"A", 3, L"AN"},
+        {L"ANNA", -1, L"ANNA"},
+        {L"BEN", -1, L"BEN"},
+        {L"ЕВА", -1, L"ЕВА"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)) + " top " + std::to_string(c.top));
+        document.set_filter(c.text);
+        if (c.top >= 0) list.scroll_to_row(c.top);
+        press(VK_RIGHT);
+        EXPECT_EQ(document.filter_text(), c.after);
+    }
+}
+
 TEST_P(PanelsTest, StylusPressesAreTimedToo) {
     finder->show(finder->smartphone.get());
     auto tap = [&](const wchar_t* id, UINT message) {
