@@ -151,8 +151,8 @@ TapResult tap(int x, int y) {
     // The stylus reaches a program as the button messages in the queue of
     // the window under the point, so they are posted there. Real input
     // (SendInput) would go wherever the desktop's shared pointer and its
-    // capture say, move that pointer for every other program, and come
-    // from the input queue behind the keys that press posts before it.
+    // capture say, move that pointer under every other program, and, from
+    // the input queue, be overtaken by keys that press posts after it.
     ScreenToClient(target, &point);
     const LPARAM at = MAKELPARAM(point.x, point.y);
     PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
