@@ -143,7 +143,7 @@ void CallLog::Impl::run() {
     known_ = std::move(present);
     // Oldest first; a call the log holds twice is one call.
     std::sort(batch.begin(), batch.end(), [](const NewCall& a, const NewCall& b) { return a.key < b.key; });
-    batch.erase(std::unique(batch.begin(), batch.end(), [](const NewCall& a, const NewCall& b) { return a.key == b.key; }),
-                batch.end());
+    const auto same = [](const NewCall& a, const NewCall& b) { return a.key == b.key; };
+    batch.erase(std::unique(batch.begin(), batch.end(), same), batch.end());
     for (const NewCall& call : batch) owner_.listener.on_call(owner_, call.record);
 }

@@ -175,7 +175,9 @@ TEST_P(FinderActions, OpensTheWebPageShowsAndDeletesAStoreContact) {
 // An e-mail address the messaging program must not get is refused with a
 // notice; one with blanks around it goes without them.
 TEST_P(FinderActions, ARefusedAddressShowsANoticeAndATrimmedOneIsSent) {
-    ASSERT_EQ(tool(L"contact add FirstName=Eve Email1Address=-eve@example.org \"Email2Address= eve@example.org \""), 0u);
+    ASSERT_EQ(tool(L"contact add FirstName=Eve Email1Address=-eve@example.org "
+                   L"\"Email2Address= eve@example.org \""),
+              0u);
     start_finder();
     ASSERT_EQ(tool(L"press text:eve down"), 0u);
     const std::wstring listed = L"text: EVE\n> [Eve]\n";

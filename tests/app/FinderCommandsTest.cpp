@@ -245,7 +245,8 @@ TEST_P(CommandsFinder, NewContactTheStoreRefusesShowsANotice) {
     ASSERT_EQ(tool(L"press left-soft"), 0u);
     expect_shown(everyone);
     // The store's chooser and display would have come in place of the notice.
-    for (const std::wstring& line : device::read_journal()) EXPECT_EQ(line.find(L" contact "), std::wstring::npos) << line;
+    for (const std::wstring& line : device::read_journal())
+        EXPECT_EQ(line.find(L" contact "), std::wstring::npos) << line;
     leave();
 }
 
