@@ -172,6 +172,11 @@ void MainForm::set_focus(bool focus) {
     update_wants_end_key();
 }
 
+bool MainForm::on_window_activated() {
+    Document::instance()->call_log.refresh();
+    return skinner::Form::on_window_activated();
+}
+
 void MainForm::update_wants_end_key() {
     if (in_actions_mode()) wants_end_key = true;
     else wants_end_key = current_panel_ ? current_panel_->wants_end_key() : false;

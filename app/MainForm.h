@@ -26,6 +26,9 @@ public:
     void on_selection_changed(skinner::Control* sender) override;
     void on_menu_create(VBCollection& entry) override;
     void set_focus(bool focus) override;
+    // A Smartphone form gains no focus when it comes back to the front:
+    // the call log is read again here, so that new calls enter the list.
+    bool on_window_activated() override;
     void set_rect(const skinner::Point& origin, const skinner::Point& size) override;
     bool on_text(const std::wstring& text) override;
     bool on_key_down(int key) override;

@@ -73,11 +73,9 @@ void PanelActions::execute_action() {
     const ContactItem item = list_.items()[row];
     Document& document = *Document::instance();
     switch (item.type) {
-    case ContactItem::email: {
-        const std::wstring command_line = mail_command_line(item.text);
-        if (!command_line.empty()) os::launch_mail(command_line);
+    case ContactItem::email:
+        send_mail(item.text);
         break;
-    }
     case ContactItem::call:
         document.contact_manager.make_call(item.text);
         break;
@@ -96,6 +94,31 @@ void PanelActions::execute_action() {
     default:
         break;
     }
+}
+
+namespace {
+
+// The language's key for the notice of an address with the fault.
+const wchar_t* fault_text_key(MailAddressFault fault) {
+    switch (fault) {
+    case MailAddressFault::empty: return L"MailAddressEmpty";
+    case MailAddressFault::leading_dash: return L"MailAddressDash";
+    case MailAddressFault::quotation_mark: return L"MailAddressQuote";
+    case MailAddressFault::control_character: return L"MailAddressControl";
+    case MailAddressFault::blank: return L"MailAddressBlank";
+    case MailAddressFault::none: break;
+    }
+    return L"";
+}
+
+}
+
+void PanelActions::send_mail(const std::wstring& address) {
+    // Blanks around an address are a slip of typing, not part of it.
+    const std::wstring trimmed = trim_blanks(address);
+    const MailAddressFault fault = mail_address_fault(trimmed);
+    if (fault == MailAddressFault::none) os::launch_mail(mail_command_line(trimmed));
+    else show_notice(get_form(), translate(L"MailRefusedTitle"), translate(fault_text_key(fault)));
 }
 
 void PanelActions::edit_contact() {
@@ -119,11 +142,26 @@ void PanelActions::delete_contact() {
     }
 }
 
-std::wstring mail_command_line(const std::wstring& address) {
-    if (address.empty() || address[0] == L'-') return std::wstring();
+MailAddressFault mail_address_fault(const std::wstring& address) {
+    if (address.empty()) return MailAddressFault::empty;
+    if (address[0] == L'-') return MailAddressFault::leading_dash;
     for (wchar_t c : address) {
-        if (c == L'"' || std::iswspace(c) || c < 0x20 || c == 0x7F) return std::wstring();
+        if (c == L'"') return MailAddressFault::quotation_mark;
+        if (c < 0x20 || c == 0x7F) return MailAddressFault::control_character;
+        if (std::iswspace(c)) return MailAddressFault::blank;
     }
+    return MailAddressFault::none;
+}
+
+std::wstring trim_blanks(const std::wstring& text) {
+    std::size_t first = 0, end = text.size();
+    while (first < end && std::iswspace(text[first])) ++first;
+    while (end > first && std::iswspace(text[end - 1])) --end;
+    return text.substr(first, end - first);
+}
+
+std::wstring mail_command_line(const std::wstring& address) {
+    if (mail_address_fault(address) != MailAddressFault::none) return std::wstring();
     // Backslashes before the closing quotation mark would escape it.
     std::wstring quoted = L"\"mailto:" + address;
     const std::size_t last = quoted.find_last_not_of(L'\\');

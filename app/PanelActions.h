@@ -33,6 +33,8 @@ public:
 
 private:
     void add_rows();
+    // Starts the messaging program for the address, or tells why not.
+    void send_mail(const std::wstring& address);
     void edit_contact();
     void delete_contact();
 
@@ -42,8 +44,14 @@ private:
     skinner::ControlFrame title_;
 };
 
+// Why an address cannot go to the messaging program: there is none, or it
+// could pass the program more than the one address.
+enum class MailAddressFault { none, empty, leading_dash, quotation_mark, control_character, blank };
+MailAddressFault mail_address_fault(const std::wstring& address);
+
+// The text without the blanks (and line breaks) around it.
+std::wstring trim_blanks(const std::wstring& text);
+
 // The messaging program's command line for an e-mail to the address, the
-// address quoted as one argument; empty for an address that could pass
-// anything else (quotation marks, blanks, control characters, a leading
-// "-").
+// address quoted as one argument; empty for an address with a fault.
 std::wstring mail_command_line(const std::wstring& address);

@@ -18,10 +18,12 @@ struct CallRecord {
 };
 
 // The phone's call log, read through the phone API when it is made and at
-// every refresh; each read reports the calls newer than those seen before.
+// every refresh; each read reports the calls not reported before, whatever
+// place the log gives them and whichever calls were deleted meanwhile.
 class CallLog : liba::Nocopy {
 public:
-    // Told of every call that is new since the previous read, oldest first.
+    // Told of every call that is new since the previous read, oldest first
+    // by start; each call once.
     class Listener {
     public:
         virtual void on_call(CallLog& call_log, const CallRecord& record) = 0;

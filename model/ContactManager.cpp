@@ -167,7 +167,7 @@ Contact ContactManager::get_contact(int id) {
     return contact;
 }
 
-int ContactManager::create_contact(const Contact& contact) {
+int ContactManager::create_contact(const Contact& contact, std::vector<std::wstring>* refused_properties) {
     log() << L"ContactManager::create_contact 0\n";
     Session session(nullptr, impl_->app);
     if (!session.get()) return -1;
@@ -180,6 +180,7 @@ int ContactManager::create_contact(const Contact& contact) {
         if (item->put_property(device::pim_contact_properties[i], (contact.*fields[i].field).c_str()) == device::pim_ok)
             continue;
         log() << L"Set " << fields[i].name << L" failed\n";
+        if (refused_properties) refused_properties->push_back(device::pim_contact_properties[i]);
         whole = false;
     }
     // A contact missing some of its texts is not saved: the caller hears of

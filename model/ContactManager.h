@@ -74,8 +74,10 @@ public:
     // False when the item has no object id; then nothing else is read.
     static bool read_contact(Contact& contact, device::PimContact& item);
     // The new contact's object id; -1 when the store cannot create it whole
-    // (a text it does not take leaves no contact behind).
-    int create_contact(const Contact& contact);
+    // (a text it does not take leaves no contact behind). The names of the
+    // store's properties it refused (device::pim_contact_properties) are
+    // appended to refused_properties when given, so the user can be told.
+    int create_contact(const Contact& contact, std::vector<std::wstring>* refused_properties = nullptr);
     bool erase_contact(int id);
     // Opens the store's own display of the contact.
     bool show_contact(int id);

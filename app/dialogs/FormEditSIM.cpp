@@ -54,8 +54,7 @@ void FormEditSIM::on_control_event(skinner::Control* sender, const skinner::Clic
             return;
         }
         // The card refused: say so and leave the typed entry to be tried again.
-        FormMessage message(this, &Document::instance()->settings.dialogs_skin, get_properties()->translate(L"SIMWriteFailedTitle"),
-                            get_properties()->translate(L"SIMWriteFailedText"), L"MessageOk");
-        message.show_modal();
+        show_notice(this, get_properties()->translate(L"SIMWriteFailedTitle"),
+                    get_properties()->translate(L"SIMWriteFailedText"));
     }
 }

@@ -1,5 +1,7 @@
 #include "dialogs/FormMessage.h"
 
+#include "Document.h"
+
 FormMessage::FormMessage(skinner::Form* parent, skinner::Properties* skin, const std::wstring& caption,
                          const std::wstring& text, const std::wstring& form_name)
     : skinner::Form(parent, skin, form_name),
@@ -22,4 +24,9 @@ void FormMessage::on_control_event(skinner::Control* sender, const skinner::Clic
     if (sender == &caption_) return;
     result_ = sender->get_id();
     close();
+}
+
+void show_notice(skinner::Form* parent, const std::wstring& caption, const std::wstring& text) {
+    FormMessage notice(parent, &Document::instance()->settings.dialogs_skin, caption, text, L"MessageOk");
+    notice.show_modal();
 }

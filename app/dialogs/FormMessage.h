@@ -27,3 +27,7 @@ private:
     skinner::ControlFrame text_;
     std::wstring result_;
 };
+
+// A notice over the parent: the caption and the text in the "MessageOk" form
+// of the settings' dialogs skin, run until the user closes it.
+void show_notice(skinner::Form* parent, const std::wstring& caption, const std::wstring& text);

@@ -57,6 +57,16 @@ void message(skinner::Form& main_form, const std::wstring& caption, const std::w
     if (answer) *answer = result;
 }
 
+// Why "New contact" made nothing: the fields the store refused, by the
+// labels the language gives the store's property names, or the contact as
+// a whole.
+std::wstring creation_failure_text(const skinner::Properties& skin, const std::vector<std::wstring>& refused) {
+    if (refused.empty()) return skin.translate(L"NewContactFailedText");
+    std::wstring text = skin.translate(L"NewContactRefusedText");
+    for (std::size_t i = 0; i < refused.size(); ++i) text += (i ? L", " : L" ") + skin.translate(L"Field" + refused[i]);
+    return text;
+}
+
 // The first path found whose base name is the name; empty when none is.
 std::wstring find_named(const std::vector<std::wstring>& paths, const std::wstring& name) {
     for (const std::wstring& path : paths) {
@@ -123,7 +133,14 @@ Outcome run(skinner::Form& main_form, const std::wstring& id, const ContactEntry
     } else if (id == L"MenuNew") {
         os::log() << L"MainForm::on_menu_item_click_broadcast MenuNew\n";
         const Contact contact = selected ? static_cast<const Contact&>(*selected) : Contact();
-        document.contact_manager.show_contact(document.contact_manager.create_contact(contact));
+        std::vector<std::wstring> refused;
+        const int created = document.contact_manager.create_contact(contact, &refused);
+        if (created == -1) {
+            skinner::Properties& skin = settings.main_skin;
+            show_notice(&main_form, skin.translate(L"NewContactFailedTitle"), creation_failure_text(skin, refused));
+        } else {
+            document.contact_manager.show_contact(created);
+        }
     } else if (id == L"MenuSIMNew") {
         os::log() << L"MainForm::on_menu_item_click_broadcast MenuSIMNew\n";
         Contact contact;

@@ -12,6 +12,8 @@
 #include "device/SimCard.h"
 #include "device/State.h"
 #include "skinner/controls/Control.h"
+#include "skinner/controls/ControlButtonBase.h"
+#include "skinner/controls/ControlFrame.h"
 #include "skinner/forms/Form.h"
 #include "skinner/platform/Platform.h"
 #include "skinner/skin/Properties.h"
@@ -132,6 +134,15 @@ inline void tap(skinner::Form& form, const std::wstring& id) {
     const LPARAM where = MAKELPARAM(at.x, at.y);
     SendMessageW(form.get_window(), WM_LBUTTONDOWN, MK_LBUTTON, where);
     SendMessageW(form.get_window(), WM_LBUTTONUP, 0, where);
+}
+
+// What a message form over the dialogs skin says: "caption: text"; with
+// the test's language, which translates nothing, the texts are the keys.
+inline std::wstring message_of(skinner::Form& form, const Document& document) {
+    auto* caption = dynamic_cast<skinner::ControlButtonBase*>(form.find_control(L"btnCaption"));
+    auto* text = dynamic_cast<skinner::ControlFrame*>(form.find_control(L"frmText"));
+    if (!caption || !text || form.get_properties() != &document.settings.dialogs_skin) return L"not a message";
+    return caption->get_text() + L": " + text->get_text();
 }
 
 // Characters typed on a Pocket PC's keyboard into the form's focus.

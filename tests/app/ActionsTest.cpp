@@ -193,28 +193,58 @@ TEST_F(PanelActionsTest, NoRowSelectedDoesNothing) {
 TEST(MailCommandLine, RefusesWhatWouldAddArgumentsAndQuotesTheRest) {
     const struct {
         std::wstring address;
+        MailAddressFault fault;
         std::wstring command_line;
     } cases[] = {
-        {L"anna@example.org", L"\"mailto:anna@example.org\""},
-        {L"a\"b@x.org", L""},
-        {L"a b@x.org", L""},
-        {L"a\tb@x.org", L""},
-        {L"ab@x.org\n", L""},
-        {std::wstring(L"a\x7f@x.org"), L""},
-        {L"-to@x.org", L""},
-        {L"", L""},
-        {L"odd\\", L"\"mailto:odd\\\\\""},
-        {L"a-b@x.org", L"\"mailto:a-b@x.org\""},
+        {L"anna@example.org", MailAddressFault::none, L"\"mailto:anna@example.org\""},
+        {L"a\"b@x.org", MailAddressFault::quotation_mark, L""},
+        {L"a b@x.org", MailAddressFault::blank, L""},
+        {L"a\tb@x.org", MailAddressFault::control_character, L""},
+        {L"ab@x.org\n", MailAddressFault::control_character, L""},
+        {std::wstring(L"a\x7f@x.org"), MailAddressFault::control_character, L""},
+        {L"-to@x.org", MailAddressFault::leading_dash, L""},
+        {L"", MailAddressFault::empty, L""},
+        {L"odd\\", MailAddressFault::none, L"\"mailto:odd\\\\\""},
+        {L"a-b@x.org", MailAddressFault::none, L"\"mailto:a-b@x.org\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(mail_command_line(c.address), c.command_line) << testing::PrintToString(c.address);
+    for (const auto& c : cases) {
+        EXPECT_EQ(mail_address_fault(c.address), c.fault) << testing::PrintToString(c.address);
+        EXPECT_EQ(mail_command_line(c.address), c.command_line) << testing::PrintToString(c.address);
+    }
 }
 
-TEST_F(PanelActionsTest, AnAddressThatCouldAddArgumentsStartsNothing) {
+TEST(MailCommandLine, BlanksAroundAnAddressAreTrimmed) {
+    const struct {
+        std::wstring text;
+        std::wstring trimmed;
+    } cases[] = {
+        {L"  anna@example.org \t", L"anna@example.org"},
+        {L"\r\nanna@example.org\r\n", L"anna@example.org"},
+        {L"a b@x.org", L"a b@x.org"},
+        {L"   ", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trim_blanks(c.text), c.trimmed) << testing::PrintToString(c.text);
+}
+
+// An address refused even once trimmed starts nothing and says why; one
+// with blanks around it is sent without them.
+TEST_F(PanelActionsTest, AnAddressThatCouldAddArgumentsStartsNothingAndSaysWhy) {
     ContactEntry mallory = entry(L"", 0);
     mallory.email1 = L"x@y.org\" -attach \"secret";
-    mallory.email2 = L"ok@y.org";
+    mallory.email2 = L"  ok@y.org ";
+    mallory.email3 = L" -x@y.org";
+    std::vector<std::wstring> notices;
+    WhileModal answers(std::vector<WhileModal::Step>(2, [&](skinner::Form& form) {
+        notices.push_back(actions_test::message_of(form, document));
+        actions_test::tap(form, L"btnOk");
+    }));
     run(mallory, 0);
     run(mallory, 1);
+    run(mallory, 2);
+    EXPECT_TRUE(answers.done());
+    EXPECT_EQ(notices, (std::vector<std::wstring>{L"MailRefusedTitle: MailAddressQuote",
+                                                  L"MailRefusedTitle: MailAddressDash"}));
     // Only the second address starts the messaging program.
     EXPECT_EQ(journal(2, 1500), (std::vector<std::wstring>{L"start \\Windows\\Tmail.exe \"mailto:ok@y.org\""}));
 }

@@ -17,7 +17,7 @@ protected:
     // What the actions did: the journal's calls, started programs and
     // contact displays (not the contact chooser's or the shell's lines),
     // once there are that many.
-    static std::vector<std::wstring> journal(std::size_t count) {
+    static std::vector<std::wstring> journal(std::size_t count, DWORD timeout_ms = 10000) {
         const DWORD start = GetTickCount();
         std::vector<std::wstring> lines;
         do {
@@ -28,7 +28,7 @@ protected:
             }
             if (lines.size() >= count) break;
             Sleep(20);
-        } while (GetTickCount() - start < 10000);
+        } while (GetTickCount() - start < timeout_ms);
         return lines;
     }
 
@@ -169,6 +169,30 @@ TEST_P(FinderActions, OpensTheWebPageShowsAndDeletesAStoreContact) {
     expect_shown(L"text: CA\n");
     EXPECT_FALSE(store_has(carla)) << "deleted from the store";
     EXPECT_EQ(journal(2).size(), 2u) << "nothing started";
+    leave();
+}
+
+// An e-mail address the messaging program must not get is refused with a
+// notice; one with blanks around it goes without them.
+TEST_P(FinderActions, ARefusedAddressShowsANoticeAndATrimmedOneIsSent) {
+    ASSERT_EQ(tool(L"contact add FirstName=Eve Email1Address=-eve@example.org "
+                   L"\"Email2Address= eve@example.org \""),
+              0u);
+    start_finder();
+    ASSERT_EQ(tool(L"press text:eve down"), 0u);
+    const std::wstring listed = L"text: EVE\n> [Eve]\n";
+    expect_shown(listed);
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(L"text: EVE\nactions: Eve\n> [Eve]\n");
+    ASSERT_EQ(tool(L"press enter"), 0u);
+    expect_shown(listed + L"form: MessageOk\n");
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(listed);
+
+    ASSERT_EQ(tool(L"press enter down enter"), 0u);
+    expect_shown(listed);
+    // Only the second address started the messaging program.
+    EXPECT_EQ(journal(2, 1500), (std::vector<std::wstring>{L"start \\Windows\\Tmail.exe \"mailto:eve@example.org\""}));
     leave();
 }
 

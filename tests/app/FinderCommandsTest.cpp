@@ -234,6 +234,22 @@ TEST_P(CommandsFinder, NewContactCopiesTheSelectedEntryIntoTheStoreAndOpensIt) {
     leave();
 }
 
+// A property the store refuses: a notice in place of the store's display,
+// and no contact is left behind.
+TEST_P(CommandsFinder, NewContactTheStoreRefusesShowsANotice) {
+    ASSERT_EQ(tool(L"store refuse Email1Address"), 0u);
+    start_finder();
+    expect_shown(everyone);
+    ASSERT_EQ(tool(L"press right-soft down enter"), 0u);
+    expect_shown(everyone + L"form: MessageOk\n");
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(everyone);
+    // The store's chooser and display would have come in place of the notice.
+    for (const std::wstring& line : device::read_journal())
+        EXPECT_EQ(line.find(L" contact "), std::wstring::npos) << line;
+    leave();
+}
+
 TEST_P(CommandsFinder, AboutOpensAndClosesItsForm) {
     start_finder();
     ASSERT_EQ(wait_for_results(everyone), everyone);

@@ -159,6 +159,26 @@ void type_hardware_key(WORD virtual_key) {
     SendInput(2, input, sizeof(INPUT));
 }
 
+// The finder reads the call log again each time it comes back to the front.
+TEST_P(Finder, ACallLoggedAfterALaterOneShowsOnceTheFinderIsBack) {
+    start_finder();
+    const std::wstring everyone = L"  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+    expect_shown(L"text: \nstatus line\n" + everyone);
+    // It waited while the call of 09:15 was shorter and was logged first.
+    ASSERT_EQ(tool(L"call add \"2026-12-18 09:10:00\" incoming +4930555 Cleo"), 0u);
+    {
+        // Another window in front for a moment.
+        HostWindow other;
+        ShowWindow(other.get(), SW_SHOW);
+        SetForegroundWindow(other.get());
+        ChildProcess::serve_messages(100);
+    }
+    ChildProcess second(finder_program);
+    EXPECT_EQ(second.wait(), 0u);
+    expect_shown(L"text: \nstatus line\n  Cleo\n" + everyone);
+    leave();
+}
+
 // The finder's log is its path with ".txt" behind it.
 class LoggingFinder : public Finder {
 protected:

@@ -256,6 +256,35 @@ TEST_F(MenuTest, NewContactCopiesTheSelectedEntryIntoTheStoreAndOpensIt) {
     EXPECT_EQ(made.mobile_phone, L"+4930");
 }
 
+// A contact the store does not take whole opens nothing; the notice names
+// the fields it refused, in the store's order, or says it made no contact.
+TEST_F(MenuTest, NewContactTheStoreRefusesSaysWhy) {
+    const struct {
+        const wchar_t* change;
+        std::wstring notice;
+    } cases[] = {
+        {L"store refuse Email1Address", L"NewContactFailedTitle: NewContactRefusedText FieldEmail1Address"},
+        {L"store refuse FirstName", L"NewContactFailedTitle: NewContactRefusedText FieldFirstName, FieldEmail1Address"},
+        {L"store absent", L"NewContactFailedTitle: NewContactFailedText"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(ProgramHost::tool(c.change), 0u);
+        std::wstring notice;
+        WhileModal answer({[&](skinner::Form& f) {
+            notice = actions_test::message_of(f, document);
+            actions_test::tap(f, L"btnOk");
+        }});
+        command(L"MenuNew");
+        EXPECT_TRUE(answer.done()) << testing::PrintToString(c.change);
+        EXPECT_EQ(notice, c.notice);
+    }
+    EXPECT_TRUE(journal(1, 500).empty()) << "no contact is displayed";
+    ASSERT_EQ(ProgramHost::tool(L"store present"), 0u);
+    std::vector<Contact> contacts;
+    document.contact_manager.load_contacts(contacts);
+    EXPECT_TRUE(contacts.empty());
+}
+
 TEST_F(MenuTest, ALanguageChosenFromTheMenuIsUsedAndKept) {
     PlantedFiles planted;
     planted.write(L"%app_path%/ActionsMenuTest.lng", "Panel Tasten\nMenu Menue\nExit Beenden\n");

@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CallLog.h"
+#include "device/Phone.h"
+#include "device/State.h"
 #include "support/ProgramHost.h"
 
 namespace {
@@ -82,6 +86,88 @@ TEST_F(CallLogTest, WithoutAPhoneThereAreNoCalls) {
     log.refresh();
     EXPECT_EQ(recorder.calls.size(), 1u);
 }
+
+// The phone keeps its log in the order the calls were logged, which need
+// not be the order they started in, and calls may be deleted from it at
+// any time. Each step sets the whole log, oldest logged first, as
+// "hh:mm NUMBER" on one day, reads it again and names the calls that the
+// read delivered, in their order.
+namespace {
+
+struct LogStep {
+    Texts log;
+    Texts delivered;
+};
+
+struct LogCase {
+    const char* name;
+    std::vector<LogStep> steps;
+};
+
+void PrintTo(const LogCase& c, std::ostream* out) { *out << c.name; }
+
+class CallLogOrder : public testing::TestWithParam<LogCase> {};
+
+void set_log(const Texts& calls) {
+    device::StateLock lock;
+    device::PhoneState state = device::PhoneState::load();
+    state.calls.clear();
+    for (const std::wstring& call : calls) {
+        device::PhoneState::Call& added = state.calls.emplace_back();
+        ASSERT_TRUE(device::parse_utc_time(L"2026-12-01 " + call.substr(0, 5) + L":00", added.start)) << call;
+        added.direction = device::call_incoming;
+        added.number = call.substr(6);
+    }
+    ASSERT_TRUE(state.save());
+}
+
+class NumberRecorder : public CallLog::Listener {
+public:
+    void on_call(CallLog&, const CallRecord& record) override { numbers.push_back(record.number); }
+    Texts numbers;
+};
+
+}
+
+TEST_P(CallLogOrder, EveryCallIsDeliveredOnceOldestFirst) {
+    ProgramHost host;
+    NumberRecorder recorder;
+    std::unique_ptr<CallLog> log;
+    int step = 0;
+    for (const LogStep& s : GetParam().steps) {
+        set_log(s.log);
+        if (log) log->refresh();
+        else log = std::make_unique<CallLog>(recorder);
+        EXPECT_EQ(std::exchange(recorder.numbers, {}), s.delivered) << "read " << step++;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, CallLogOrder,
+    testing::Values(
+        LogCase{"LoggedInStartOrder",
+                {{{L"08:00 1", L"09:00 2"}, {L"1", L"2"}}, {{L"08:00 1", L"09:00 2", L"10:00 3"}, {L"3"}}}},
+        // One that waited while a shorter, later call ended first.
+        LogCase{"LoggedAfterALaterStart",
+                {{{L"08:00 1", L"10:00 3"}, {L"1", L"3"}}, {{L"08:00 1", L"10:00 3", L"09:00 2"}, {L"2"}}}},
+        LogCase{"FirstReadOfAnUnorderedLog", {{{L"10:00 3", L"08:00 1", L"09:00 2"}, {L"1", L"2", L"3"}}}},
+        LogCase{"NewCallsOfOneReadOutOfOrder",
+                {{{L"08:00 1"}, {L"1"}}, {{L"08:00 1", L"11:00 4", L"09:00 2", L"10:00 3"}, {L"2", L"3", L"4"}}}},
+        // A phone that keeps its log sorted by start.
+        LogCase{"NewCallAmongTheSeen",
+                {{{L"08:00 1", L"10:00 3"}, {L"1", L"3"}}, {{L"08:00 1", L"09:00 2", L"10:00 3"}, {L"2"}}}},
+        LogCase{"NewestDeleted",
+                {{{L"08:00 1", L"09:00 2", L"10:00 3"}, {L"1", L"2", L"3"}},
+                 {{L"08:00 1", L"09:00 2"}, {}},
+                 {{L"08:00 1", L"09:00 2", L"09:30 4"}, {L"4"}}}},
+        LogCase{"OldestAndMiddleDeleted",
+                {{{L"08:00 1", L"09:00 2", L"10:00 3"}, {L"1", L"2", L"3"}},
+                 {{L"10:00 3"}, {}},
+                 {{L"10:00 3", L"07:00 4"}, {L"4"}}}},
+        LogCase{"AllDeletedThenANewOne", {{{L"08:00 1"}, {L"1"}}, {{}, {}}, {{L"08:00 2"}, {L"2"}}}},
+        LogCase{"SameStartOtherNumber", {{{L"08:00 1"}, {L"1"}}, {{L"08:00 1", L"08:00 2"}, {L"2"}}}},
+        LogCase{"OneCallLoggedTwice", {{{L"08:00 1", L"08:00 1"}, {L"1"}}, {{L"08:00 1", L"08:00 1"}, {}}}}),
+    [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 // Run once more in a zone with half hours and in one with daylight saving
 // (TELVARO_TZ): each call shows the local time of its own day.

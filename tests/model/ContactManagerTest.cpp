@@ -100,6 +100,28 @@ TEST_F(ContactManagerTest, ACreationThatLosesATextFailsAndLeavesNothing) {
     EXPECT_TRUE(contacts.empty());
 }
 
+// The caller hears which of the store's properties failed, in the store's
+// order, and an empty text is refused as well as a filled one.
+TEST_F(ContactManagerTest, ACreationTellsWhichPropertiesTheStoreRefused) {
+    tool(L"store refuse WebPage");
+    tool(L"store refuse FirstName");
+    Contact c;
+    c.firstname = L"Anna";
+    std::vector<std::wstring> refused;
+    EXPECT_EQ(manager.create_contact(c, &refused), -1);
+    EXPECT_EQ(refused, (Texts{L"FirstName", L"WebPage"}));
+
+    tool(L"store accept FirstName");
+    tool(L"store accept WebPage");
+    refused.clear();
+    EXPECT_EQ(manager.create_contact(c, &refused), 1);
+    EXPECT_TRUE(refused.empty());
+
+    tool(L"store absent");
+    EXPECT_EQ(manager.create_contact(c, &refused), -1);
+    EXPECT_TRUE(refused.empty()) << "no store refuses no property: the failure is the whole contact";
+}
+
 TEST_F(ContactManagerTest, ChangesOfOtherProgramsArriveAsMessages) {
     HostWindow window;
     os::ContactManager::FormConnector connector(window.get(), manager);

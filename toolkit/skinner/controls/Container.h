@@ -68,7 +68,9 @@ public:
 
     // Wraps with false, so that an enclosing container moves on.
     bool move_focus(bool forward);
-    bool on_window_activated();
+    // A Smartphone form's window became the active one: true when the
+    // focused control took the activation itself.
+    virtual bool on_window_activated();
     void sort_controls();
     void on_zorder_changed(Control*) { sort_controls(); }
 
