@@ -1,13 +1,10 @@
 #include "MainForm.h"
 
+#include "OutsideRequests.h"
 #include "menu/MainMenu.h"
 
-#include "device/MenuBar.h"
 #include "liba/Text.h"
-#include "os/File.h"
 #include "os/Log.h"
-#include "os/Memory.h"
-#include "skinner/controls/ControlEdit.h"
 #include "skinner/grids/GridEvents.h"
 #include "skinner/menus/VBCollection.h"
 #include "skinner/platform/Platform.h"
@@ -196,59 +193,7 @@ void MainForm::disable_search_panels() {
 
 void MainForm::on_command_line(const std::wstring& command_line) {
     skinner::Form::on_command_line(command_line);
-    const std::wstring request = L"/results ";
-    const std::wstring memory = L"/memory ";
-    const std::wstring screenshot = L"/screenshot ";
-    const std::wstring soft_keys = L"/soft-keys ";
-    if (command_line.rfind(request, 0) == 0) write_results(command_line.substr(request.size()));
-    if (command_line.rfind(memory, 0) == 0)
-        write_text(command_line.substr(memory.size()), std::to_wstring(os::heap_in_use()) + L"\n");
-    if (command_line.rfind(screenshot, 0) == 0) get_impl().save_picture(command_line.substr(screenshot.size()));
-    if (command_line.rfind(soft_keys, 0) == 0) {
-        // The form in front: this one, or the dialog whose run is open over it.
-        const skinner::Form* front = skinner::Form::current() ? skinner::Form::current() : this;
-        std::wstring text;
-        for (const std::wstring& label : device::menu_bar_texts(device::find_menu_bar(front->get_window())))
-            text += label + L"\n";
-        write_text(command_line.substr(soft_keys.size()), text);
-    }
-}
-
-void MainForm::write_results(const std::wstring& path) {
-    const Document& document = *Document::instance();
-    std::wstring text = L"text: " + document.filter_text() + L"\n";
-    if (result_.tools().is_status_selected()) text += L"status line\n";
-    if (in_actions_mode()) text += L"actions: " + actions_.get_contact().display_name + L"\n";
-    ControlResultGrid& grid = result_.grid();
-    for (int row = 0; row < static_cast<int>(document.results.size()); ++row) {
-        const FilterResult& result = document.results[row];
-        const std::wstring& name = document.entries[result.index].display_name;
-        text += row == grid.get_selected_row() ? L"> " : L"  ";
-        int next = 0;
-        for (auto [begin, end] : result.spans) {
-            text += name.substr(next, begin - next) + L"[" + name.substr(begin, end - begin) + L"]";
-            next = end;
-        }
-        text += name.substr(next) + L"\n";
-    }
-    for (const skinner::Form* form : skinner::Form::forms()) {
-        if (form == this || !form->is_shown()) continue;
-        text += L"form: " + form->get_section() + L"\n";
-        for (const skinner::Control* control : form->get_controls()) {
-            if (const auto* edit = dynamic_cast<const skinner::ControlEdit*>(control))
-                text += (form->is_focused(edit) ? L"> " : L"  ") + edit->get_id() + L": " + edit->get_text() + L"\n";
-        }
-    }
-    write_text(path, text);
-}
-
-void MainForm::write_text(const std::wstring& path, const std::wstring& text) {
-    const std::wstring written = path + L".new";
-    {
-        os::File file(written, os::File::write_mode);
-        file.write(text.data(), static_cast<unsigned>(text.size() * sizeof(wchar_t)));
-    }
-    os::replace_file(written, path);
+    OutsideRequests(*this).answer(command_line);
 }
 
 void MainForm::on_menu_create(VBCollection& entry) {

@@ -34,13 +34,8 @@ public:
     bool on_key_down(int key) override;
     bool on_key_up(int key) override;
     bool can_close() override { return exit_confirmed; }
-    // A second start: the finder comes to the front. For tests and
-    // benchmarks that drive the program from outside, "/results FILE" also
-    // writes what the list shows into FILE, "/memory FILE" the decimal
-    // bytes its heaps hold, "/screenshot FILE" what its window shows as a
-    // BMP file, "/soft-keys FILE" the labels of the soft keys of the
-    // form in front (this one or a dialog over it) as the shell's bar holds
-    // them, a line each.
+    // A second start: the finder comes to the front, and what the command
+    // line asks from outside is answered (OutsideRequests).
     void on_command_line(const std::wstring& command_line) override;
 
     void on_update(const Hint& hint) override;
@@ -51,6 +46,7 @@ public:
 
     PanelResult& result_panel() { return result_; }
     PanelActions& actions_panel() { return actions_; }
+    const PanelActions& actions_panel() const { return actions_; }
     PanelFilter* get_current_panel() const { return current_panel_; }
     bool in_actions_mode() const { return actions_.get_visible_flag(); }
 
@@ -61,15 +57,6 @@ public:
 
 private:
     bool handle_key_down(int key);
-    // UTF-16: "text: " and the search text; "status line" when it is
-    // selected; "actions: " and the entry's name in actions mode; then one
-    // line per listed row, "> " before the selected one, the matched
-    // letters in brackets; then each form shown over this one, in the
-    // order built, as "form: " and its name, with a line "  ID: TEXT" for
-    // each of its edit boxes, "> " in place of the blanks for the focused one.
-    void write_results(const std::wstring& path);
-    // Whole or not at all: a reader never sees half of it.
-    static void write_text(const std::wstring& path, const std::wstring& text);
     void leave_actions(bool execute);
     void open_actions(const ContactEntry& entry);
     // The entry the selected result lists.

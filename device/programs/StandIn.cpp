@@ -3,8 +3,8 @@
 // it is installed in how it was started, and ends.
 #include <windows.h>
 
+#include "device/Folder.h"
 #include "device/Journal.h"
-#include "os/Path.h"
 
 namespace {
 
@@ -26,10 +26,9 @@ std::wstring arguments(const std::wstring& command_line) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Installed as "<device>\Windows\<name>".
-    const std::wstring self = os::get_module_file_name();
-    const std::wstring windows = os::path_remove_trailing_separator(os::path_directory(self));
-    const std::wstring device_folder = os::path_remove_trailing_separator(os::path_directory(windows));
-    device::append_to_journal(device_folder, L"start \\Windows\\" + os::path_file_name(self) + L" " +
-                                                 arguments(GetCommandLineW()));
+    const std::wstring self = device::program_file();
+    const std::wstring name = self.substr(self.find_last_of(L"\\/") + 1);
+    device::append_to_journal(device::parent_folder(device::parent_folder(self)),
+                              L"start \\Windows\\" + name + L" " + arguments(GetCommandLineW()));
     return 0;
 }

@@ -68,8 +68,8 @@ BOOL CALLBACK tell_setting_change(HWND window, LPARAM process) {
 
 class CommandsFinder : public SettingsFinder {
 protected:
-    Screenshot screenshot() { return take_screenshot(device_.path() + L"\\screen.bmp"); }
-    std::vector<std::wstring> soft_keys() { return soft_key_labels(device_.path() + L"\\soft-keys.txt"); }
+    Screenshot screenshot() { return take_screenshot(L"screen.bmp"); }
+    std::vector<std::wstring> soft_keys() { return soft_key_labels(L"soft-keys.txt"); }
 
     Screenshot wait_for_screenshot(const std::function<bool(const Screenshot&)>& holds) {
         return wait_until<Screenshot>([this] { return screenshot(); }, holds);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "Keyboard.h"
+#include "device/Folder.h"
 #include "device/Journal.h"
 #include "device/Phone.h"
 #include "device/Profile.h"
@@ -30,6 +31,10 @@ namespace finder_test {
 inline const wchar_t finder_program[] = L"..\\app\\Telvaro.exe";
 
 inline DWORD tool(const std::wstring& arguments) { return ProgramHost::tool(arguments); }
+
+// Where the running finder writes the file of that plain name that a second
+// start asks for: the device's "\Temp".
+inline std::wstring requested_file(const std::wstring& name) { return device::local_path(L"\\Temp\\" + name); }
 
 inline std::wstring read_text(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -54,7 +59,6 @@ protected:
         ASSERT_EQ(tool(L"contact add FirstName=Ben LastName=Miller MobileTelephoneNumber=+15550100"), 0u);
         ASSERT_EQ(tool(L"sim set 1 +491605551234 Mum"), 0u);
         ASSERT_EQ(tool(L"call add \"2026-12-18 09:15:00\" incoming +491701234567 \"Anna Berg\""), 0u);
-        results_path_ = device_.path() + L"\\results.txt";
     }
 
     void TearDown() override { ProgramHost::close_call_program(); }
@@ -67,10 +71,11 @@ protected:
 
     // What the list shows, written by the running finder for a second start.
     std::wstring results() {
-        DeleteFileW(results_path_.c_str());
-        ChildProcess second(finder_program, L"/results " + results_path_);
+        const std::wstring path = requested_file(L"results.txt");
+        DeleteFileW(path.c_str());
+        ChildProcess second(finder_program, L"/results results.txt");
         EXPECT_EQ(second.wait(), 0u) << "the second start ends once it has handed over";
-        return read_text(results_path_);
+        return read_text(path);
     }
 
     // Keys arrive as posted messages after the request: asks again until the
@@ -144,7 +149,6 @@ protected:
     }
 
     SimulatedDevice device_{GetParam()};
-    std::wstring results_path_;
     std::unique_ptr<ChildProcess> finder_;
 };
 
@@ -175,7 +179,7 @@ inline const auto device_kinds = ::testing::Values(device::Profile::smartphone()
 inline const auto kind_name = [](const auto& info) { return info.index == 0 ? "Smartphone" : "PocketPC"; };
 
 // What the running finder's main window shows, from the BMP file it writes
-// for a second start with "/screenshot FILE"; empty when it wrote none.
+// for a second start with "/screenshot NAME"; empty when it wrote none.
 struct Screenshot {
     int width = 0;
     int height = 0;
@@ -192,9 +196,10 @@ struct Screenshot {
     }
 };
 
-inline Screenshot take_screenshot(const std::wstring& path) {
+inline Screenshot take_screenshot(const std::wstring& name) {
+    const std::wstring path = requested_file(name);
     DeleteFileW(path.c_str());
-    ChildProcess second(finder_program, L"/screenshot " + path);
+    ChildProcess second(finder_program, L"/screenshot " + name);
     EXPECT_EQ(second.wait(), 0u);
     Screenshot shot;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -217,10 +222,12 @@ inline Screenshot take_screenshot(const std::wstring& path) {
 }
 
 // The soft keys' labels of the running finder's form in front (the main
-// form or a dialog over it) as the shell's bar holds them.
-inline std::vector<std::wstring> soft_key_labels(const std::wstring& path) {
+// form or a dialog over it) as the shell's bar holds them, by way of the
+// file of that plain name.
+inline std::vector<std::wstring> soft_key_labels(const std::wstring& name) {
+    const std::wstring path = requested_file(name);
     DeleteFileW(path.c_str());
-    ChildProcess second(finder_program, L"/soft-keys " + path);
+    ChildProcess second(finder_program, L"/soft-keys " + name);
     EXPECT_EQ(second.wait(), 0u);
     std::vector<std::wstring> labels;
     const std::wstring text = read_text(path);

@@ -45,8 +45,10 @@ Started start_finder(const std::wstring& device_path) {
     QueryPerformanceCounter(&painted);
     CloseHandle(process);
     started.seconds = seconds(start, painted);
-    const std::wstring report = device_path + L"\\memory.txt";
-    ChildProcess second(finder_program, L"/memory " + report);
+    // The finder writes it into the device's "\Temp".
+    const std::wstring report = device_path + L"\\Temp\\memory.txt";
+    DeleteFileW(report.c_str());
+    ChildProcess second(finder_program, L"/memory memory.txt");
     second.wait();
     HANDLE file = CreateFileW(report.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) {

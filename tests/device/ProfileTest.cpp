@@ -18,6 +18,17 @@ TEST(DeviceFolder, FollowsTheVariableAndMapsDevicePaths) {
     EXPECT_EQ(device::program_path(L"\\Program Files\\x.exe"), device.path() + L"\\Program Files\\x.exe");
 }
 
+TEST(DeviceFolder, TempIsMadeInTheDeviceWhenMissingAndKeptOnceThere) {
+    SimulatedDevice device;
+    const std::wstring temp = device.path() + L"\\Temp";
+    ASSERT_EQ(GetFileAttributesW(temp.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(device::temp_folder(), temp);
+    EXPECT_NE(GetFileAttributesW(temp.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    device.write(L"Temp\\kept.txt", "kept");
+    EXPECT_EQ(device::temp_folder(), temp);
+    EXPECT_TRUE(TempFolder::exists(temp + L"\\kept.txt"));
+}
+
 TEST(DeviceFolder, DefaultsToTheFolderBesideTheProgram) {
     SimulatedDevice device;
     SetEnvironmentVariableW(device::folder_variable, nullptr);

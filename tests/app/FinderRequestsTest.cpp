@@ -1,0 +1,40 @@
+// A second start of the real finder cannot have it write a file anywhere
+// but the device's "\Temp".
+#include "FinderFixture.h"
+
+#include "support/FolderSnapshot.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace finder_test;
+
+class RequestsFinder : public Finder {};
+
+TEST_P(RequestsFinder, ASecondStartNamingAnythingButAPlainFileWritesNothing) {
+    TempFolder outside;
+    outside.write(L"victim.txt", "the user's own");
+    device_.write(L"victim.txt", "the device's own");
+    start_finder();
+    // The start-up is over once a request is answered: nothing of it is written later.
+    ASSERT_FALSE(results().empty());
+    const FolderSnapshot outside_before = folder_snapshot(outside.path());
+    const FolderSnapshot device_before = folder_snapshot(device_.path());
+    for (const wchar_t* command : {L"/results", L"/memory", L"/screenshot", L"/soft-keys"}) {
+        for (const std::wstring& name : {outside.file(L"victim.txt"), outside.file(L"new.txt"),
+                                         std::wstring(L"..\\victim.txt"), std::wstring(L"AUX")}) {
+            const std::wstring line = std::wstring(command) + L" " + name;
+            // The second start ends once the finder has answered.
+            ChildProcess second(finder_program, line);
+            EXPECT_EQ(second.wait(), 0u) << testing::PrintToString(line);
+        }
+    }
+    EXPECT_EQ(folder_snapshot(outside.path()), outside_before);
+    EXPECT_EQ(folder_snapshot(device_.path()), device_before);
+    EXPECT_EQ(results().substr(0, 6), L"text: ") << "a plain name is still answered";
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, RequestsFinder, device_kinds, kind_name);
+
+}
