@@ -8,6 +8,7 @@
 #include "FormFixture.h"
 #include "skinner/controls/ControlPanel.h"
 #include "skinner/controls/ControlPicture.h"
+#include "skinner/drawing/Canvas.h"
 #include "skinner/forms/Form.h"
 #include "support/Registry.h"
 
@@ -73,6 +74,40 @@ TEST_P(FormTest, PaintsTheTreeInZOrderOverTheBackground) {
     EXPECT_EQ(pixels.pixel(29, 219), yellow);
     EXPECT_EQ(pixels.pixel(27, 219), back);
     EXPECT_EQ(pixels.pixel(32, 219), back);
+}
+
+namespace {
+
+// Fills the whole clip it is handed, so that any call to paint it shows.
+class Filler : public skinner::Control {
+public:
+    Filler(skinner::Container* parent, const Point& position, const Point& size)
+        : Control(parent, L"", skinner::SOURCE_NONE) {
+        set_rect(position, size);
+    }
+    void paint(skinner::Canvas& canvas, const Point& clip_position, const Point& clip_size) override {
+        canvas.fill_rect(clip_position, clip_size, skinner::Color(0xFF, 0xFF, 0));
+    }
+};
+
+}
+
+TEST_P(FormTest, AChildWithoutAreaIsNeverPainted) {
+    const struct { Point position; Point size; bool painted; } cases[] = {
+        {Point(150, 150), Point(0, 20), false},
+        {Point(150, 150), Point(20, 0), false},
+        {Point(150, 150), Point(-5, 20), false},
+        {Point(150, 150), Point(1, 1), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(skinner::to_text(c.size));
+        Form form(nullptr, &skin.properties, L"Main");
+        Filler filler(&form, c.position, c.size);
+        form.invalidate_all();
+        BackBuffer pixels(form);
+        ASSERT_TRUE(pixels.valid());
+        EXPECT_EQ(pixels.pixel(5, 5), c.painted ? yellow : back);
+    }
 }
 
 TEST_P(FormTest, ANewSizeLaysOutTheWholeTreeAndRepaints) {
