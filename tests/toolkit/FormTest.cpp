@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,6 +241,42 @@ TEST_P(FormTest, ATapAndHoldOnAControlThatWantsItIsAContextPress) {
                                 L"B down 60 130", L"B up 60 130"}));
 }
 
+namespace {
+
+// Wine's tick counter may lag the clock by a few milliseconds.
+const DWORD tick_jitter = 16;
+
+// The id of the first WM_TIMER of the window, of those with the given ids,
+// taken from the queue; -1 when none came within ten seconds.
+INT_PTR first_timer_of(HWND window, std::initializer_list<UINT_PTR> ids) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 10000) {
+        MSG message;
+        while (PeekMessageW(&message, window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            if (std::find(ids.begin(), ids.end(), message.wParam) != ids.end())
+                return static_cast<INT_PTR>(message.wParam);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_TIMER);
+    }
+    return -1;
+}
+
+}
+
+TEST_P(FormTest, ATimerOfTheFormRunsItsIntervalInMilliseconds) {
+    Form form(nullptr, &skin.properties, L"Bare");
+    HWND window = form.get_window();
+    const DWORD started = GetTickCount();
+    const int id = form.set_timer(0.4);
+    // A timer never fires early; a 2 s one started with it fires after it.
+    const UINT_PTR slower = 0x7FFF;
+    SetTimer(window, slower, 2000, nullptr);
+    EXPECT_EQ(first_timer_of(window, {static_cast<UINT_PTR>(id), slower}), id);
+    EXPECT_GE(GetTickCount() - started, 400 - tick_jitter);
+    KillTimer(window, slower);
+    form.kill_timer(id);
+}
+
 TEST_P(FormTest, TimerIdsCountUpAndTickTheirControl) {
     Journal journal;
     Form form(nullptr, &skin.properties, L"Bare");
@@ -247,7 +285,11 @@ TEST_P(FormTest, TimerIdsCountUpAndTickTheirControl) {
     const int second = a.start_timer(0.01);
     EXPECT_EQ(second, first + 1);
     EXPECT_NE(first, 0);
+    // Id 0 is none of the form's: a window timer of that id runs on.
+    SetTimer(form.get_window(), 0, 10, nullptr);
     form.kill_timer(0);
+    EXPECT_EQ(first_timer_of(form.get_window(), {0}), 0);
+    KillTimer(form.get_window(), 0);
     SendMessageW(form.get_window(), WM_TIMER, first, 0);
     EXPECT_TRUE(journal.empty()) << "the first timer was stopped";
     MessageLoop::run_until([&] { return journal.size() >= 2; });
