@@ -524,12 +524,21 @@ TEST_F(DrawnEdit, AnEditBoxWithoutPicturesTakesTheStylus) {
 }
 
 TEST_F(DrawnEdit, AReloadKeepsTextSelectionAndScroll) {
-    start_with(L"abcdef");
+    const std::wstring text = L"a text much wider than the edit box";
+    start_with(text);
     press(window(), VK_LEFT, {VK_SHIFT});
+    { BackBuffer scrolled(*form); }
+    const int scroll = edit->get_scroll();
+    ASSERT_LT(scroll, 0);
     edit->load_properties();
     EXPECT_NE(edit->get_impl(), nullptr);
-    EXPECT_EQ(edit->get_text(), L"abcdef");
-    expect_selection(6, 5);
+    EXPECT_EQ(edit->get_text(), text);
+    expect_selection(35, 34);
+    EXPECT_EQ(edit->get_scroll(), scroll);
+    // Scrolled from 0 the caret would stop at the right edge instead.
+    form->invalidate_all();
+    { BackBuffer repainted(*form); }
+    EXPECT_EQ(edit->get_scroll(), scroll);
 }
 
 namespace {
