@@ -78,29 +78,15 @@ void pump() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) skinner::FormImpl::pump_message(message);
 }
 
-// Held on the desktop, which the edit box asks, and in the thread's own
-// state, by which the key turns into its character.
-void hold(UINT key, bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = static_cast<WORD>(key);
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof input);
-    BYTE state[256] = {};
-    GetKeyboardState(state);
-    state[key] = down ? 0x80 : 0;
-    SetKeyboardState(state);
-}
-
 // A key press posted to the window with the modifiers held on the desktop.
 void press(HWND window, UINT key, std::initializer_list<UINT> modifiers = {}) {
-    for (UINT modifier : modifiers) hold(modifier, true);
+    for (UINT modifier : modifiers) hold_key(modifier, true);
     pump();
-    for (UINT modifier : modifiers) hold(modifier, true);
+    for (UINT modifier : modifiers) hold_key(modifier, true);
     PostMessageW(window, WM_KEYDOWN, key, 1);
     PostMessageW(window, WM_KEYUP, key, 0xC0000001);
     pump();
-    for (UINT modifier : modifiers) hold(modifier, false);
+    for (UINT modifier : modifiers) hold_key(modifier, false);
     pump();
 }
 

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "skinner/controls/ControlPicture.h"
 #include "skinner/drawing/Canvas.h"
 #include "skinner/forms/Form.h"
+#include "support/DesktopLock.h"
 #include "support/Registry.h"
 
 using namespace form_test;
@@ -178,6 +180,27 @@ TEST_P(FormTest, FocusMovesByTabOrderAndWraps) {
     EXPECT_EQ(form.get_focused_control(), &c);
 }
 
+TEST_P(FormTest, TabWithShiftMovesBackAndWithControlOrAltIsLeftAlone) {
+    DesktopLock desktop;
+    Journal journal;
+    Form form(nullptr, &skin.properties, L"Focus");
+    Probe a(&form, L"A", journal), b(&form, L"B", journal), c(&form, L"C", journal);
+    form.set_focus(true);
+    ASSERT_EQ(form.get_focused_control(), &b);
+    // TabOrder: B, A, C.
+    const struct { UINT modifier; bool handled; skinner::Control* focused; } steps[] = {
+        {0, true, &a},        {VK_SHIFT, true, &b},    {VK_SHIFT, false, &c},
+        {VK_CONTROL, false, &c}, {VK_MENU, false, &c}, {0, false, &b},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.modifier);
+        if (step.modifier) hold_key(step.modifier, true);
+        EXPECT_EQ(form.on_key_down(skinner::key_tab), step.handled);
+        if (step.modifier) hold_key(step.modifier, false);
+        EXPECT_EQ(form.get_focused_control(), step.focused);
+    }
+}
+
 TEST_P(FormTest, EqualOrdersFocusTheLaterRegisteredFirst) {
     Journal journal;
     Form form(nullptr, &skin.properties, L"Bare");
@@ -209,6 +232,48 @@ TEST_P(FormTest, TheStylusGoesToTheChildHitFromTheLastToTheFirst) {
                                 L"C down 45 145 double", L"C up 45 145 double"}));
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(form.get_focused_control(), &c) << "a press focuses";
+}
+
+TEST_P(FormTest, AControlDestroyedWhileItHoldsTheStylusTheHoverOrTheFocusIsLetGo) {
+    using Held = skinner::Control* (skinner::Container::*)() const;
+    const struct {
+        const char* what;
+        std::function<void(HWND, Probe&)> take;
+        Held held;
+    } cases[] = {
+        {"the stylus", [](HWND window, Probe&) { SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at(20, 130)); },
+         &skinner::Container::get_capture},
+        {"the hover", [](HWND window, Probe&) { SendMessageW(window, WM_MOUSEMOVE, 0, at(20, 130)); },
+         &skinner::Container::get_hover},
+        {"the focus", [](HWND, Probe& a) { a.set_focus(); }, &skinner::Container::get_focused_control},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal journal;
+        Form form(nullptr, &skin.properties, L"Main");
+        Probe b(&form, L"B", journal);
+        auto a = std::make_unique<Probe>(&form, L"A", journal);
+        form.set_focus(true);
+        HWND window = form.get_window();
+        c.take(window, *a);
+        ASSERT_EQ((form.*c.held)(), a.get());
+        a->start_timer(0.01);
+        const int timer = a->get_timer_id();
+        a.reset();
+        EXPECT_EQ((form.*c.held)(), nullptr);
+        EXPECT_FALSE(KillTimer(window, static_cast<UINT_PTR>(timer))) << "its timer was left running";
+        // The rest of the press reaches nobody; B is pressed as if A had
+        // never been.
+        journal.clear();
+        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at(22, 132));
+        SendMessageW(window, WM_LBUTTONUP, 0, at(22, 132));
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at(60, 130));
+        SendMessageW(window, WM_LBUTTONUP, 0, at(60, 130));
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), L"B down 60 130"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), L"B up 60 130"), 1);
+        EXPECT_EQ(form.get_capture(), nullptr);
+        EXPECT_EQ(form.get_focused_control(), &b);
+    }
 }
 
 TEST_P(FormTest, ALostCaptureReleasesTheStylusAtMinusOne) {
@@ -261,6 +326,37 @@ INT_PTR first_timer_of(HWND window, std::initializer_list<UINT_PTR> ids) {
     return -1;
 }
 
+}
+
+namespace {
+
+// A control that needs more room than its design size.
+class Needy : public skinner::Control {
+public:
+    Needy(skinner::Container* parent, const std::wstring& id, const Point& min) : Control(parent, id, skinner::SOURCE_FORM), min_(min) {}
+    Point get_min_size() const override { return min_; }
+
+private:
+    Point min_;
+};
+
+}
+
+TEST_P(FormTest, ChildrenStretchedOnAnAxisGrowTheMinimumSizeOnThatAxis) {
+    // The design size is 100 x 60; each child's own is in brackets.
+    const struct { const wchar_t* id; Point min; Point grown; } cases[] = {
+        {L"Wide", Point(80, 500), Point(130, 60)},    // 50 x 20, stretched across
+        {L"Tall", Point(500, 70), Point(100, 100)},   // 20 x 30, stretched down
+        {L"Both", Point(70, 45), Point(130, 65)},     // 40 x 40, both
+        {L"Both", Point(20, 20), Point(100, 60)},     // less than its own size
+        {L"Fixed", Point(500, 500), Point(100, 60)},  // 10 x 10, not stretched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.id)));
+        Form form(nullptr, &skin.properties, L"Stretch");
+        Needy child(&form, c.id, c.min);
+        EXPECT_EQ(form.get_min_size(), c.grown);
+    }
 }
 
 TEST_P(FormTest, ATimerOfTheFormRunsItsIntervalInMilliseconds) {
