@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "liba/Active.h"
+#include "liba/Stopwatch.h"
 #include "liba/Timer.h"
 
 // Runs the completions of active objects and serves the one-shot timers,
@@ -34,6 +35,10 @@ public:
     int process_actives(CActive* object, std::uint32_t serial);
     // Completes the due timers and arms the window timer for the next.
     void check_timers();
+    // The clock the timers run by: the tick counter, unless a test sets a
+    // clock of its own to drive them (null: the tick counter again).
+    void set_clock(liba::Stopwatch::Clock clock);
+    std::uint32_t now() const;
 
     void add_timer(liba::Timer::Impl& timer);
     // False when the timer was not on the list.

@@ -1,7 +1,6 @@
 #include "liba/Timer.h"
 
 #include "liba/ActiveScheduler.h"
-#include "liba/Stopwatch.h"
 
 namespace liba {
 
@@ -18,7 +17,7 @@ bool Timer::is_running() const { return impl_->is_active(); }
 void Timer::Impl::start(double seconds) {
     if (is_active()) cancel();
     // Whole milliseconds, truncated: 0.4 s is 400 ms, 0.0004 s is 0.
-    due_ = tick_count() - static_cast<std::uint32_t>(static_cast<std::int32_t>(seconds * -1000.0));
+    due_ = CActiveScheduler::get().now() - static_cast<std::uint32_t>(static_cast<std::int32_t>(seconds * -1000.0));
     set_active();
     CActiveScheduler::get().add_timer(*this);
     CActiveScheduler::get().check_timers();

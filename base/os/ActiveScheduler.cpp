@@ -44,6 +44,7 @@ struct CActiveScheduler::Impl {
     // Completions taken from the queue by a cancel of another object.
     std::vector<Completion> pending;
     std::vector<liba::Timer::Impl*> timers;
+    liba::Stopwatch::Clock clock = &liba::tick_count;
     HWND window = nullptr;
     DWORD thread = GetCurrentThreadId();
 
@@ -198,7 +199,7 @@ void CActiveScheduler::cancel(CActive& object) {
 
 void CActiveScheduler::check_timers() {
     KillTimer(impl_->window, timer_id);
-    const std::uint32_t now = liba::tick_count();
+    const std::uint32_t now = this->now();
     std::int32_t nearest = no_timer;
     for (std::size_t i = 0; i < impl_->timers.size();) {
         liba::Timer::Impl* timer = impl_->timers[i];
@@ -214,6 +215,10 @@ void CActiveScheduler::check_timers() {
     }
     if (nearest != no_timer) SetTimer(impl_->window, timer_id, static_cast<UINT>(nearest), nullptr);
 }
+
+void CActiveScheduler::set_clock(liba::Stopwatch::Clock clock) { impl_->clock = clock ? clock : &liba::tick_count; }
+
+std::uint32_t CActiveScheduler::now() const { return impl_->clock(); }
 
 void CActiveScheduler::add_timer(liba::Timer::Impl& timer) { impl_->timers.push_back(&timer); }
 

@@ -1,10 +1,12 @@
 // "cprog.exe" of the simulated device, the phone application: shows the
 // number it dials as its window's text; a further call hands it the next
-// number (WM_COPYDATA).
+// number (WM_COPYDATA). The Talk key that reaches it is journalled, so that
+// tests see it kept its own key.
 #include <windows.h>
 
 #include <string>
 
+#include "device/Journal.h"
 #include "device/Phone.h"
 
 namespace {
@@ -18,6 +20,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         SetWindowTextW(window, number.c_str());
         return TRUE;
     }
+    case WM_KEYDOWN:
+        if (wparam == VK_F3) device::append_to_journal(L"talk in the phone program");
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

@@ -9,6 +9,62 @@ namespace {
 
 using namespace finder_test;
 
+// Another program's window, of the test's own process: counts the Talk
+// presses that reach it.
+class OtherProgram {
+public:
+    OtherProgram() {
+        WNDCLASSW window_class{};
+        window_class.lpfnWndProc = &OtherProgram::window_proc;
+        window_class.hInstance = GetModuleHandleW(nullptr);
+        window_class.lpszClassName = L"TelvaroTestOtherProgram";
+        RegisterClassW(&window_class);
+        window_ = CreateWindowW(window_class.lpszClassName, L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240, 320,
+                                nullptr, nullptr, window_class.hInstance, nullptr);
+        talk_presses() = 0;
+    }
+    ~OtherProgram() { DestroyWindow(window_); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    HWND window() const { return window_; }
+    static int& talk_presses() {
+        static int count = 0;
+        return count;
+    }
+
+private:
+    static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_KEYDOWN && wparam == VK_F3) ++talk_presses();
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    HWND window_ = nullptr;
+};
+
+// Serves this thread's messages until the condition holds or ten seconds
+// have passed; the condition's last answer.
+template <class Condition>
+bool wait_until(Condition condition) {
+    const DWORD start = GetTickCount();
+    while (!condition() && GetTickCount() - start < 10000) ChildProcess::serve_messages(20);
+    return condition();
+}
+
+bool phone_in_front() { return GetForegroundWindow() == FindWindowW(device::call_program_class().c_str(), nullptr); }
+
+DWORD front_process() {
+    DWORD process = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &process);
+    return process;
+}
+
+bool journalled(const std::wstring& line) {
+    return wait_until([&] {
+        const std::vector<std::wstring> lines = device::read_journal();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    });
+}
+
 TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
     start_finder();
     EXPECT_EQ(wait_for_results(L"text: \nstatus line\n  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n"),
@@ -36,11 +92,7 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
 
     // The phone application comes to the front; a second start without
     // arguments brings the running finder back.
-    const DWORD start = GetTickCount();
-    while (GetForegroundWindow() != FindWindowW(device::call_program_class().c_str(), nullptr) &&
-           GetTickCount() - start < 10000)
-        ChildProcess::serve_messages(20);
-    ASSERT_EQ(GetForegroundWindow(), FindWindowW(device::call_program_class().c_str(), nullptr));
+    ASSERT_TRUE(wait_until(phone_in_front));
     ChildProcess second(finder_program);
     EXPECT_EQ(second.wait(), 0u);
     DWORD front = 0;
@@ -53,6 +105,37 @@ TEST_P(Finder, SearchesCallsAndLeavesThroughExit) {
     expect_shown(L"text: AN\n  [An]na Berg\n> [An]na Berg\n  [An]tonia Weber\n");
 
     // The menu's Exit is the way out once confirmed; the process ends with 0.
+    leave();
+}
+
+TEST_P(Finder, TalkWithAnotherProgramInFrontOnlyBringsTheFinderForwardAndThePhoneProgramKeepsIt) {
+    start_finder();
+    // Anton has two numbers: Talk on him opens his actions, and Talk in
+    // them calls.
+    ASSERT_EQ(tool(L"press down down down"), 0u);
+    const std::wstring anton = L"text: \n  Anna Berg\n  Anna Berg\n> Anton Weber\n  Ben Miller\n  Mum\n";
+    expect_shown(anton);
+    {
+        OtherProgram other;
+        SetForegroundWindow(other.window());
+        ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == other.window(); }));
+        ASSERT_EQ(tool(L"press talk"), 0u);
+        EXPECT_TRUE(wait_until([&] { return front_process() == finder_->id(); })) << "the finder came to the front";
+        EXPECT_EQ(OtherProgram::talk_presses(), 0) << "the press is the finder's";
+    }
+    // Had that press reached the list too, this one would call from the
+    // actions it opened.
+    ASSERT_EQ(tool(L"press talk"), 0u);
+    expect_shown(L"text: \nactions: Anton Weber\n  Anna Berg\n  Anna Berg\n> Anton Weber\n  Ben Miller\n  Mum\n");
+
+    // Anna's one number is dialled, and the phone program comes forward.
+    ASSERT_EQ(tool(L"press left up talk"), 0u);
+    EXPECT_TRUE(journalled(L"call +491701234567"));
+    ASSERT_TRUE(wait_until(phone_in_front));
+    ASSERT_EQ(tool(L"press talk"), 0u);
+    EXPECT_TRUE(journalled(L"talk in the phone program"));
+    EXPECT_TRUE(phone_in_front()) << "the finder stayed behind";
+    ProgramHost::close_call_program();
     leave();
 }
 

@@ -24,7 +24,12 @@ public:
     void on_menu_item_click_broadcast(const std::wstring& id) override {
         outcomes.push_back(main_menu::run(*this, id, selected, panel));
     }
+    void reload() override {
+        ++reloads;
+        Form::reload();
+    }
     const ContactEntry* selected = nullptr;
+    int reloads = 0;
     std::wstring panel = L"None";
     std::vector<main_menu::Outcome> outcomes;
 };
@@ -299,8 +304,28 @@ TEST_F(MenuTest, ALanguageChosenFromTheMenuIsUsedAndKept) {
     EXPECT_EQ(os::path_base_name(restarted()->language), L"ActionsMenuTest");
     EXPECT_EQ(command(L"Language_ActionsMenuTest"), main_menu::handled) << "the current language";
     EXPECT_EQ(command(L"Language_NoSuchLanguage"), main_menu::handled);
-    EXPECT_EQ(command(L"Skin_" + os::path_base_name(document.settings.skin)), main_menu::handled);
-    EXPECT_EQ(command(L"Skin_NoSuchSkin"), main_menu::handled);
+}
+
+TEST_F(MenuTest, TheSkinInUseOrAnUnknownOneLoadsNothing) {
+    // A reload of the skin reloads its forms from the message loop.
+    const auto dispatch = [] {
+        while (MessageLoop::dispatch_one()) {
+        }
+    };
+    const std::vector<std::wstring> skins = find_skins();
+    ASSERT_FALSE(skins.empty());
+    ASSERT_TRUE(document.settings.set_skin(skins.front()));
+    dispatch();
+    const std::wstring skin = document.settings.skin, saved = restarted()->skin;
+    for (const std::wstring& id : {L"Skin_" + os::path_base_name(skin), std::wstring(L"Skin_NoSuchSkin")}) {
+        SCOPED_TRACE(testing::PrintToString(id));
+        finder->reloads = 0;
+        command(id);
+        dispatch();
+        EXPECT_EQ(finder->reloads, 0);
+        EXPECT_EQ(document.settings.skin, skin);
+        EXPECT_EQ(restarted()->skin, saved);
+    }
 }
 
 // Turning the phone: a new screen size in the profile and the setting-change

@@ -15,6 +15,7 @@
 #include "skinner/platform/Platform.h"
 #include "skinner/skin/Properties.h"
 #include "support/BmpFile.h"
+#include "support/DrivenTimers.h"
 #include "support/MessageLoop.h"
 #include "support/ProgramHost.h"
 #include "support/SkinSources.h"
@@ -173,9 +174,11 @@ protected:
         while (MessageLoop::dispatch_one()) {
         }
     }
-    // Waits for the long-press timer of 0.4 seconds to fire.
-    bool wait_for_text(const std::wstring& text) {
-        return MessageLoop::run_until([&] { return document.filter_text() == text; }, 3000);
+    // Whether the text is the one typed once the long-press and joystick
+    // timers, of 0.4 seconds, have had their time.
+    bool after_the_timers(const std::wstring& text) {
+        timers.advance(400);
+        return document.filter_text() == text;
     }
     std::vector<std::wstring> listed() const {
         std::vector<std::wstring> out;
@@ -189,6 +192,8 @@ protected:
     }
 
     ProgramHost host;
+    // Keys are held for as long as a test says, however slow the machine.
+    DrivenTimers timers;
     TempFolder folder;
     skinner::Properties skin;
     Document document;
@@ -238,7 +243,7 @@ TEST_P(PanelsTest, SmartphoneShortAndLongPresses) {
     // Held past 0.4 seconds: the long text, and the release adds nothing.
     key_down('0');
     EXPECT_TRUE(finder->smartphone->get_buttons()[0]->is_checked()) << "held shows checked";
-    EXPECT_TRUE(wait_for_text(L"3+"));
+    EXPECT_TRUE(after_the_timers(L"3+"));
     EXPECT_FALSE(finder->smartphone->get_buttons()[0]->is_checked());
     key_up('0');
     EXPECT_EQ(document.filter_text(), L"3+");
@@ -254,7 +259,7 @@ TEST_P(PanelsTest, SmartphoneShortAndLongPresses) {
 
     // Back held: the text is cleared with a reset.
     key_down(VK_BACK);
-    EXPECT_TRUE(wait_for_text(L""));
+    EXPECT_TRUE(after_the_timers(L""));
     key_up(VK_BACK);
     EXPECT_TRUE(list.is_status_selected());
     EXPECT_EQ(listed().size(), 6u);
@@ -294,7 +299,10 @@ TEST_P(PanelsTest, TJoystickShortAndLong) {
     // One step away: fires 0.4 seconds after the move, short once released.
     press(VK_UP);
     EXPECT_EQ(panel.get_cursor_dy(), -1);
-    EXPECT_TRUE(wait_for_text(L"3"));
+    timers.advance(399);
+    EXPECT_EQ(document.filter_text(), L"");
+    timers.advance(1);
+    EXPECT_EQ(document.filter_text(), L"3");
     EXPECT_EQ(panel.get_cursor_dy(), 0);
 
     // Two steps away: fires at the release of the key that moved there.
@@ -309,14 +317,14 @@ TEST_P(PanelsTest, TJoystickShortAndLong) {
     key_down(VK_DOWN);
     key_down(VK_DOWN);
     EXPECT_EQ(panel.get_cursor_dy(), 2);
-    EXPECT_TRUE(wait_for_text(L"32+"));
+    EXPECT_TRUE(after_the_timers(L"32+"));
     key_up(VK_DOWN);
     EXPECT_EQ(document.filter_text(), L"32+");
 
     // Up, release, Down: the rest place holds no key, "3" fires by its timer.
     press(VK_UP);
     press(VK_DOWN);
-    EXPECT_TRUE(wait_for_text(L"32+3"));
+    EXPECT_TRUE(after_the_timers(L"32+3"));
 }
 
 TEST_P(PanelsTest, TSwitchesBetweenKeypadAndList) {
@@ -455,7 +463,7 @@ TEST_P(PanelsTest, StylusPressesAreTimedToo) {
 
     // "chkPlus", which no phone key presses: held, it gives "#".
     tap(L"chkPlus", WM_LBUTTONDOWN);
-    EXPECT_TRUE(wait_for_text(L"2#"));
+    EXPECT_TRUE(after_the_timers(L"2#"));
     tap(L"chkPlus", WM_LBUTTONUP);
     EXPECT_EQ(document.filter_text(), L"2#") << "lifting after the long press adds nothing";
     tap(L"chkPlus", WM_LBUTTONDOWN);
@@ -530,7 +538,7 @@ TEST_P(PanelsTest, BuildOnTheShippedSkin) {
     }
     EXPECT_EQ(key(*finder->t, L"chk2")->get_caption_long(), L"2 абвг");
     press(VK_UP);
-    EXPECT_TRUE(wait_for_text(L"3"));
+    EXPECT_TRUE(after_the_timers(L"3"));
     finder.reset();
 }
 

@@ -71,9 +71,11 @@ TEST_F(CallLogTest, ACallWithoutNumberIsNotDeliveredButCountsAsSeen) {
     tool(L"call add \"2026-12-01 09:00:00\" incoming \"\" Hidden");
     CallLog log(recorder);
     EXPECT_EQ(recorder.take(), Texts{L"|+4930|Incoming|2026-12-01 08:00"});
-    tool(L"call add \"2026-12-01 10:00:00\" missed +4931");
+    // Logged after that read, but older than the hidden call: seen with it.
+    tool(L"call add \"2026-12-01 08:30:00\" missed +4931");
+    tool(L"call add \"2026-12-01 10:00:00\" missed +4932");
     log.refresh();
-    EXPECT_EQ(recorder.take(), Texts{L"|+4931|Missed|2026-12-01 10:00"});
+    EXPECT_EQ(recorder.take(), Texts{L"|+4932|Missed|2026-12-01 10:00"});
 }
 
 TEST_F(CallLogTest, WithoutAPhoneThereAreNoCalls) {

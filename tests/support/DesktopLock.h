@@ -21,3 +21,18 @@ public:
 private:
     HANDLE mutex_;
 };
+
+// Holds the key down or lets it go, on the desktop, where the toolkit asks
+// for the modifiers, and in the thread's own state, by which a key turns
+// into its character. Under a DesktopLock.
+inline void hold_key(UINT key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(key);
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[key] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+}

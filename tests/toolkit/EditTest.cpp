@@ -78,29 +78,15 @@ void pump() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) skinner::FormImpl::pump_message(message);
 }
 
-// Held on the desktop, which the edit box asks, and in the thread's own
-// state, by which the key turns into its character.
-void hold(UINT key, bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = static_cast<WORD>(key);
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof input);
-    BYTE state[256] = {};
-    GetKeyboardState(state);
-    state[key] = down ? 0x80 : 0;
-    SetKeyboardState(state);
-}
-
 // A key press posted to the window with the modifiers held on the desktop.
 void press(HWND window, UINT key, std::initializer_list<UINT> modifiers = {}) {
-    for (UINT modifier : modifiers) hold(modifier, true);
+    for (UINT modifier : modifiers) hold_key(modifier, true);
     pump();
-    for (UINT modifier : modifiers) hold(modifier, true);
+    for (UINT modifier : modifiers) hold_key(modifier, true);
     PostMessageW(window, WM_KEYDOWN, key, 1);
     PostMessageW(window, WM_KEYUP, key, 0xC0000001);
     pump();
-    for (UINT modifier : modifiers) hold(modifier, false);
+    for (UINT modifier : modifiers) hold_key(modifier, false);
     pump();
 }
 
@@ -524,12 +510,21 @@ TEST_F(DrawnEdit, AnEditBoxWithoutPicturesTakesTheStylus) {
 }
 
 TEST_F(DrawnEdit, AReloadKeepsTextSelectionAndScroll) {
-    start_with(L"abcdef");
+    const std::wstring text = L"a text much wider than the edit box";
+    start_with(text);
     press(window(), VK_LEFT, {VK_SHIFT});
+    { BackBuffer scrolled(*form); }
+    const int scroll = edit->get_scroll();
+    ASSERT_LT(scroll, 0);
     edit->load_properties();
     EXPECT_NE(edit->get_impl(), nullptr);
-    EXPECT_EQ(edit->get_text(), L"abcdef");
-    expect_selection(6, 5);
+    EXPECT_EQ(edit->get_text(), text);
+    expect_selection(35, 34);
+    EXPECT_EQ(edit->get_scroll(), scroll);
+    // Scrolled from 0 the caret would stop at the right edge instead.
+    form->invalidate_all();
+    { BackBuffer repainted(*form); }
+    EXPECT_EQ(edit->get_scroll(), scroll);
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +11,9 @@
 #include "FormFixture.h"
 #include "skinner/controls/ControlPanel.h"
 #include "skinner/controls/ControlPicture.h"
+#include "skinner/drawing/Canvas.h"
 #include "skinner/forms/Form.h"
+#include "support/DesktopLock.h"
 #include "support/Registry.h"
 
 using namespace form_test;
@@ -73,6 +78,40 @@ TEST_P(FormTest, PaintsTheTreeInZOrderOverTheBackground) {
     EXPECT_EQ(pixels.pixel(29, 219), yellow);
     EXPECT_EQ(pixels.pixel(27, 219), back);
     EXPECT_EQ(pixels.pixel(32, 219), back);
+}
+
+namespace {
+
+// Fills the whole clip it is handed, so that any call to paint it shows.
+class Filler : public skinner::Control {
+public:
+    Filler(skinner::Container* parent, const Point& position, const Point& size)
+        : Control(parent, L"", skinner::SOURCE_NONE) {
+        set_rect(position, size);
+    }
+    void paint(skinner::Canvas& canvas, const Point& clip_position, const Point& clip_size) override {
+        canvas.fill_rect(clip_position, clip_size, skinner::Color(0xFF, 0xFF, 0));
+    }
+};
+
+}
+
+TEST_P(FormTest, AChildWithoutAreaIsNeverPainted) {
+    const struct { Point position; Point size; bool painted; } cases[] = {
+        {Point(150, 150), Point(0, 20), false},
+        {Point(150, 150), Point(20, 0), false},
+        {Point(150, 150), Point(-5, 20), false},
+        {Point(150, 150), Point(1, 1), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(skinner::to_text(c.size));
+        Form form(nullptr, &skin.properties, L"Main");
+        Filler filler(&form, c.position, c.size);
+        form.invalidate_all();
+        BackBuffer pixels(form);
+        ASSERT_TRUE(pixels.valid());
+        EXPECT_EQ(pixels.pixel(5, 5), c.painted ? yellow : back);
+    }
 }
 
 TEST_P(FormTest, ANewSizeLaysOutTheWholeTreeAndRepaints) {
@@ -141,6 +180,27 @@ TEST_P(FormTest, FocusMovesByTabOrderAndWraps) {
     EXPECT_EQ(form.get_focused_control(), &c);
 }
 
+TEST_P(FormTest, TabWithShiftMovesBackAndWithControlOrAltIsLeftAlone) {
+    DesktopLock desktop;
+    Journal journal;
+    Form form(nullptr, &skin.properties, L"Focus");
+    Probe a(&form, L"A", journal), b(&form, L"B", journal), c(&form, L"C", journal);
+    form.set_focus(true);
+    ASSERT_EQ(form.get_focused_control(), &b);
+    // TabOrder: B, A, C.
+    const struct { UINT modifier; bool handled; skinner::Control* focused; } steps[] = {
+        {0, true, &a},        {VK_SHIFT, true, &b},    {VK_SHIFT, false, &c},
+        {VK_CONTROL, false, &c}, {VK_MENU, false, &c}, {0, false, &b},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.modifier);
+        if (step.modifier) hold_key(step.modifier, true);
+        EXPECT_EQ(form.on_key_down(skinner::key_tab), step.handled);
+        if (step.modifier) hold_key(step.modifier, false);
+        EXPECT_EQ(form.get_focused_control(), step.focused);
+    }
+}
+
 TEST_P(FormTest, EqualOrdersFocusTheLaterRegisteredFirst) {
     Journal journal;
     Form form(nullptr, &skin.properties, L"Bare");
@@ -174,6 +234,48 @@ TEST_P(FormTest, TheStylusGoesToTheChildHitFromTheLastToTheFirst) {
     EXPECT_EQ(form.get_focused_control(), &c) << "a press focuses";
 }
 
+TEST_P(FormTest, AControlDestroyedWhileItHoldsTheStylusTheHoverOrTheFocusIsLetGo) {
+    using Held = skinner::Control* (skinner::Container::*)() const;
+    const struct {
+        const char* what;
+        std::function<void(HWND, Probe&)> take;
+        Held held;
+    } cases[] = {
+        {"the stylus", [](HWND window, Probe&) { SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at(20, 130)); },
+         &skinner::Container::get_capture},
+        {"the hover", [](HWND window, Probe&) { SendMessageW(window, WM_MOUSEMOVE, 0, at(20, 130)); },
+         &skinner::Container::get_hover},
+        {"the focus", [](HWND, Probe& a) { a.set_focus(); }, &skinner::Container::get_focused_control},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal journal;
+        Form form(nullptr, &skin.properties, L"Main");
+        Probe b(&form, L"B", journal);
+        auto a = std::make_unique<Probe>(&form, L"A", journal);
+        form.set_focus(true);
+        HWND window = form.get_window();
+        c.take(window, *a);
+        ASSERT_EQ((form.*c.held)(), a.get());
+        a->start_timer(0.01);
+        const int timer = a->get_timer_id();
+        a.reset();
+        EXPECT_EQ((form.*c.held)(), nullptr);
+        EXPECT_FALSE(KillTimer(window, static_cast<UINT_PTR>(timer))) << "its timer was left running";
+        // The rest of the press reaches nobody; B is pressed as if A had
+        // never been.
+        journal.clear();
+        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at(22, 132));
+        SendMessageW(window, WM_LBUTTONUP, 0, at(22, 132));
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at(60, 130));
+        SendMessageW(window, WM_LBUTTONUP, 0, at(60, 130));
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), L"B down 60 130"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), L"B up 60 130"), 1);
+        EXPECT_EQ(form.get_capture(), nullptr);
+        EXPECT_EQ(form.get_focused_control(), &b);
+    }
+}
+
 TEST_P(FormTest, ALostCaptureReleasesTheStylusAtMinusOne) {
     Journal journal;
     Form form(nullptr, &skin.properties, L"Main");
@@ -204,6 +306,73 @@ TEST_P(FormTest, ATapAndHoldOnAControlThatWantsItIsAContextPress) {
                                 L"B down 60 130", L"B up 60 130"}));
 }
 
+namespace {
+
+// Wine's tick counter may lag the clock by a few milliseconds.
+const DWORD tick_jitter = 16;
+
+// The id of the first WM_TIMER of the window, of those with the given ids,
+// taken from the queue; -1 when none came within ten seconds.
+INT_PTR first_timer_of(HWND window, std::initializer_list<UINT_PTR> ids) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 10000) {
+        MSG message;
+        while (PeekMessageW(&message, window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            if (std::find(ids.begin(), ids.end(), message.wParam) != ids.end())
+                return static_cast<INT_PTR>(message.wParam);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_TIMER);
+    }
+    return -1;
+}
+
+}
+
+namespace {
+
+// A control that needs more room than its design size.
+class Needy : public skinner::Control {
+public:
+    Needy(skinner::Container* parent, const std::wstring& id, const Point& min) : Control(parent, id, skinner::SOURCE_FORM), min_(min) {}
+    Point get_min_size() const override { return min_; }
+
+private:
+    Point min_;
+};
+
+}
+
+TEST_P(FormTest, ChildrenStretchedOnAnAxisGrowTheMinimumSizeOnThatAxis) {
+    // The design size is 100 x 60; each child's own is in brackets.
+    const struct { const wchar_t* id; Point min; Point grown; } cases[] = {
+        {L"Wide", Point(80, 500), Point(130, 60)},    // 50 x 20, stretched across
+        {L"Tall", Point(500, 70), Point(100, 100)},   // 20 x 30, stretched down
+        {L"Both", Point(70, 45), Point(130, 65)},     // 40 x 40, both
+        {L"Both", Point(20, 20), Point(100, 60)},     // less than its own size
+        {L"Fixed", Point(500, 500), Point(100, 60)},  // 10 x 10, not stretched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.id)));
+        Form form(nullptr, &skin.properties, L"Stretch");
+        Needy child(&form, c.id, c.min);
+        EXPECT_EQ(form.get_min_size(), c.grown);
+    }
+}
+
+TEST_P(FormTest, ATimerOfTheFormRunsItsIntervalInMilliseconds) {
+    Form form(nullptr, &skin.properties, L"Bare");
+    HWND window = form.get_window();
+    const DWORD started = GetTickCount();
+    const int id = form.set_timer(0.4);
+    // A timer never fires early; a 2 s one started with it fires after it.
+    const UINT_PTR slower = 0x7FFF;
+    SetTimer(window, slower, 2000, nullptr);
+    EXPECT_EQ(first_timer_of(window, {static_cast<UINT_PTR>(id), slower}), id);
+    EXPECT_GE(GetTickCount() - started, 400 - tick_jitter);
+    KillTimer(window, slower);
+    form.kill_timer(id);
+}
+
 TEST_P(FormTest, TimerIdsCountUpAndTickTheirControl) {
     Journal journal;
     Form form(nullptr, &skin.properties, L"Bare");
@@ -212,7 +381,11 @@ TEST_P(FormTest, TimerIdsCountUpAndTickTheirControl) {
     const int second = a.start_timer(0.01);
     EXPECT_EQ(second, first + 1);
     EXPECT_NE(first, 0);
+    // Id 0 is none of the form's: a window timer of that id runs on.
+    SetTimer(form.get_window(), 0, 10, nullptr);
     form.kill_timer(0);
+    EXPECT_EQ(first_timer_of(form.get_window(), {0}), 0);
+    KillTimer(form.get_window(), 0);
     SendMessageW(form.get_window(), WM_TIMER, first, 0);
     EXPECT_TRUE(journal.empty()) << "the first timer was stopped";
     MessageLoop::run_until([&] { return journal.size() >= 2; });

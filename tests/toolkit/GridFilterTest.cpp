@@ -179,11 +179,14 @@ TEST_F(FilterGrids, AnEmptyListSelectsNothing) {
 }
 
 TEST_F(FilterGrids, TheSameRowSourceAgainChangesNothing) {
-    show({{L"A", {}}, {L"B", {}}});
-    grid.scroll_to_row(1);
+    show({{L"A", {}}, {L"B", {}}, {L"C", {}}, {L"D", {}}, {L"E", {}}, {L"F", {}}, {L"G", {}}, {L"H", {}}});
+    grid.scroll_to_row(2);
+    { BackBuffer painted(form); }
+    ASSERT_EQ(form.get_impl().get_dirty_size(), skinner::Point(0, 0));
     grid.set_filter(&rows);
     EXPECT_EQ(grid.get_filter(), &rows);
-    EXPECT_EQ(grid.get_row_count(), 2);
+    EXPECT_EQ(grid.get_top_row(), 2);
+    EXPECT_EQ(form.get_impl().get_dirty_size(), skinner::Point(0, 0)) << "refreshed and repainted";
 }
 
 TEST(GridReports, AColumnCountChangedWithoutARefreshIsFatalAtThePaint) {

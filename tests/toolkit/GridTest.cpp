@@ -11,6 +11,7 @@
 #include "skinner/drawing/Canvas.h"
 #include "skinner/forms/Form.h"
 #include "skinner/platform/Platform.h"
+#include "support/DrivenTimers.h"
 
 using namespace form_test;
 using namespace grid_test;
@@ -386,6 +387,30 @@ TEST_F(Grids, EnterHeldForHalfASecondOpensTheContext) {
     ASSERT_TRUE(MessageLoop::run_until([&] { return !journal_of(L"context").empty(); }, 3000));
     EXPECT_GE(GetTickCount() - pressed, 500 - tick_jitter);
     EXPECT_EQ(journal_of(L"context"), (std::vector<std::wstring>{L"context -1 2 at 40 50 offset 0 10"}));
+}
+
+TEST_F(Grids, AHeldEnterOpensOneContextHoweverOftenItRepeats) {
+    DrivenTimers timers;
+    lay_out(3);
+    grid.set_focus();
+    grid.set_selected_row(2);
+    HWND window = form.get_window();
+    // Bit 30: the key was down before, as in every repeat.
+    const LPARAM first = 1, repeat = 0x40000001;
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, first);
+    timers.advance(100);
+    for (int held = 100; held < 2000; held += 100) {
+        EXPECT_EQ(journal_of(L"context").size(), held < 500 ? 0u : 1u) << held << " ms";
+        PostMessageW(window, WM_KEYDOWN, VK_RETURN, repeat);
+        timers.advance(100);
+    }
+    EXPECT_EQ(journal_of(L"context").size(), 1u);
+
+    // Released: the next press opens it again.
+    PostMessageW(window, WM_KEYUP, VK_RETURN, 0xC0000001);
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, first);
+    timers.advance(500);
+    EXPECT_EQ(journal_of(L"context").size(), 2u);
 }
 
 TEST_F(Grids, AHeldEnterEndsWhenTheGridLosesFocusIsHiddenOrDisabled) {

@@ -139,6 +139,67 @@ TEST_P(ModalTest, NestedRunsDisableAndEnableTheOtherFormsAndRestoreTheCurrentFor
     EXPECT_FALSE(other_enabled_after) << "a window disabled before the run is not enabled by it";
 }
 
+TEST_P(ModalTest, TheOuterFormClosedDuringANestedRunEndsOnlyWhenTheNestedRunIsOver) {
+    TestForm main(nullptr, &skin.properties, L"Main");
+    TestForm dialog(&main, &skin.properties, L"Dialog");
+    Form* running_at_dialog_broadcast = nullptr;
+    dialog.on_broadcast = [&] {
+        running_at_dialog_broadcast = Form::current();
+        dialog.close();
+    };
+    main.on_broadcast = [&] {
+        main.close();
+        // Queued behind the main form's close message.
+        PostMessageW(dialog.get_window(), skinner::wm_setting_change, SPI_SETWORKAREA, 0);
+        dialog.do_modal();
+        // The main form's run must end before this reaches it.
+        PostMessageW(main.get_window(), skinner::wm_setting_change, SPI_SETWORKAREA, 0);
+    };
+    PostMessageW(main.get_window(), skinner::wm_setting_change, SPI_SETWORKAREA, 0);
+    Watchdog watchdog(main);
+    main.do_modal();
+    EXPECT_FALSE(Watchdog::fired()) << "the main form's close was lost";
+    EXPECT_EQ(running_at_dialog_broadcast, &dialog) << "the dialog's run ended on the main form's close";
+    EXPECT_EQ(dialog.broadcasts.size(), 1u);
+    EXPECT_EQ(main.broadcasts.size(), 1u) << "the main form's run went on after its close";
+}
+
+TEST_P(ModalTest, ACloseMessageOfAWindowThatRunsNothingEndsNoRun) {
+    const struct {
+        const char* what;
+        std::function<void(TestForm& main, TestForm& dialog)> stray_close;
+    } cases[] = {
+        {"a dialog closed again after its run",
+         [](TestForm&, TestForm& dialog) {
+             PostMessageW(dialog.get_window(), WM_CLOSE, 0, 0);
+             dialog.do_modal();
+             dialog.close();
+         }},
+        {"a dialog closed before its run", [](TestForm&, TestForm& dialog) { dialog.close(); }},
+        {"a message to no window",
+         [](TestForm&, TestForm&) { PostThreadMessageW(GetCurrentThreadId(), skinner::wm_modal_end, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestForm main(nullptr, &skin.properties, L"Main");
+        TestForm dialog(&main, &skin.properties, L"Dialog");
+        main.on_broadcast = [&] {
+            if (main.broadcasts.size() > 1) {
+                main.close();
+                return;
+            }
+            c.stray_close(main, dialog);
+            PostMessageW(main.get_window(), skinner::wm_setting_change, SPI_SETWORKAREA, 0);
+        };
+        PostMessageW(main.get_window(), skinner::wm_setting_change, SPI_SETWORKAREA, 0);
+        Watchdog watchdog(main);
+        main.do_modal();
+        EXPECT_FALSE(Watchdog::fired());
+        EXPECT_EQ(main.broadcasts.size(), 2u) << "the main form's run ended early";
+        EXPECT_FALSE(IsWindowVisible(main.get_window()));
+    }
+}
+
 TEST_P(ModalTest, ANestedRunThatTakesQuitPassesItOn) {
     TestForm main(nullptr, &skin.properties, L"Main");
     TestForm dialog(&main, &skin.properties, L"Dialog");

@@ -101,10 +101,21 @@ TEST_P(ScrollBarTest, AnEmptyRangeGivesTheThumbTheWholeTrack) {
     EXPECT_EQ(rect(bar.get_thumb()), L"0 10 10 80");
     EXPECT_EQ(bar.get_page_before().get_size(), Point(10, 0));
     EXPECT_EQ(bar.get_page_after().get_size(), Point(10, 0));
-    SendMessageW(form.get_window(), WM_LBUTTONDOWN, MK_LBUTTON, at(5, 50));
-    SendMessageW(form.get_window(), WM_MOUSEMOVE, MK_LBUTTON, at(5, 80));
-    SendMessageW(form.get_window(), WM_LBUTTONUP, 0, at(5, 80));
+}
+
+TEST_P(ScrollBarTest, AThumbWithoutTravelStaysAtTheStartWhereverItIsDragged) {
+    bar.set_range(0, 100);
+    bar.set_page(20);
+    // The two buttons and the thumb's border take the whole height.
+    bar.set_rect(Point(0, 0), Point(10, 26));
+    EXPECT_EQ(bar.track_length().y, 0);
+    EXPECT_EQ(rect(bar.get_thumb()), L"0 10 10 6");
+    HWND window = form.get_window();
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 12));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at(5, 200));
     EXPECT_EQ(bar.get_position_value(), 0);
+    SendMessageW(window, WM_LBUTTONUP, 0, at(5, 200));
+    EXPECT_TRUE(recorder.journal.empty()) << "no position was reported";
 }
 
 TEST_P(ScrollBarTest, DraggingTheThumbFollowsWhereItWasGrabbed) {

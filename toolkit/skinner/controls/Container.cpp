@@ -376,6 +376,8 @@ void Container::paint(Canvas& canvas, const Point& cp, const Point& cs) {
         if (!is_child(child) || !child->is_visible()) continue;
         const Point& p = child->get_position();
         const Point& s = child->get_size();
+        // A child without area may still lie inside the clip.
+        if (s.x <= 0 || s.y <= 0) continue;
         if (p.x < cp.x + cs.x && p.y < cp.y + cs.y && p.x + s.x > cp.x && p.y + s.y > cp.y) child->paint(canvas, cp, cs);
     }
 }

@@ -88,7 +88,8 @@ public:
     // True when the child is new and not null.
     bool set_hover(Control* child);
 
-    // The children that meet the clip, in children order.
+    // The children that meet the clip, in children order; never one without
+    // width or height.
     void paint(Canvas& canvas, const Point& clip_position, const Point& clip_size);
     // Keeps focus, hover and capture.
     void set_visible(bool shown);

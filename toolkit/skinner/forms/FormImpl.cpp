@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "liba/Text.h"
 #include "os/Application.h"
@@ -41,8 +42,15 @@ bool shell_recognizes_hold(HWND window, const Point& point) {
     info.flags = device::gesture_return_command;
     return device::recognize_gesture(info) == device::gesture_context_menu;
 }
-// Modal runs now under way, the innermost included.
-int running_loops = 0;
+// A modal run under way: the window whose close message ends it, and
+// whether that message has come.
+struct Run {
+    HWND window;
+    bool ended;
+};
+// The runs under way, the innermost last. A close message of an outer run's
+// window, dispatched by an inner run, ends that outer run once it is back.
+std::vector<Run> runs;
 
 // A signed 16-bit half each.
 Point point_from(LPARAM lparam) {
@@ -473,25 +481,36 @@ void FormImpl::run_modal(Form& form) {
     std::unique_ptr<ModalDisabler> disabler;
     if (form.get_parent()) disabler = std::make_unique<ModalDisabler>(form);
     if (form.has_menu_main()) form.get_impl().get_menu_bar().update(form);
-    ++running_loops;
+    runs.push_back(Run{form.get_window(), false});
+    const std::size_t depth = runs.size();
     MSG message;
-    for (;;) {
+    while (!runs[depth - 1].ended) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             // The runs around this one end on it too.
-            if (running_loops > 1) PostQuitMessage(static_cast<int>(message.wParam));
+            if (depth > 1) PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (got == -1 || !pump_message(message)) break;
+        if (got == -1) break;
+        pump_message(message);
     }
-    --running_loops;
+    runs.pop_back();
 }
 
-bool FormImpl::pump_message(const MSG& message) {
+void FormImpl::pump_message(const MSG& message) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
-    if (message.message == wm_modal_end) return false;
-    if (static_capability_is_smartphone()) return true;
+    if (message.message == wm_modal_end) {
+        // A form closed after its run, or a message sent to any other
+        // window, ends nothing.
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            if (run->window != message.hwnd) continue;
+            run->ended = true;
+            break;
+        }
+        return;
+    }
+    if (static_capability_is_smartphone()) return;
     if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
         MSG typed;
         WPARAM character = 0;
@@ -501,7 +520,6 @@ bool FormImpl::pump_message(const MSG& message) {
         SendMessageW(message.hwnd, wm_pocket_key, message.wParam,
                      static_cast<LPARAM>(message.wParam >= 32 ? message.wParam : 0));
     }
-    return true;
 }
 
 FormImpl::ModalDisabler::ModalDisabler(Form& form) : form_(form) {

@@ -20,8 +20,8 @@ class MenuManagerImpl;
 const UINT wm_pocket_key = WM_USER + 2;
 // Handled like WM_SETTINGCHANGE.
 const UINT wm_setting_change = WM_USER + 4;
-// Posted by a form to its own window as it closes; dispatching it ends the
-// innermost modal run.
+// Posted by a form to its own window as it closes; dispatching it ends that
+// form's modal run.
 const UINT wm_modal_end = WM_USER + 33;
 // Work that must not run inside a handler of the tree: a reload of the
 // form, message boxes of a control under construction.
@@ -62,11 +62,14 @@ public:
     void on_button_down(const Point& point, int index, bool double_click);
     void on_button_up(const Point& point, int index);
 
-    // Until the form closes or WM_QUIT arrives; a nested run that takes
-    // WM_QUIT posts it again for the runs around it.
+    // Until the close message of the form's own window is dispatched or
+    // WM_QUIT arrives; a nested run that takes WM_QUIT posts it again for the
+    // runs around it.
     static void run_modal(Form& form);
-    // False when the message ended the run.
-    static bool pump_message(const MSG& message);
+    // Translates and dispatches one message. A close message ends the run of
+    // the form whose window it was posted to (once that run is the innermost
+    // again); one for any other window ends nothing.
+    static void pump_message(const MSG& message);
 
     void clear_owner() { owner_ = nullptr; }
     MenuManagerImpl& get_menu_bar() { return *menu_bar_; }

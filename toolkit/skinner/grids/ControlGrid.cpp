@@ -205,7 +205,10 @@ bool ControlGrid::hit_test(const Point& point) const {
 
 bool ControlGrid::on_key_down(int key) {
     if (key == key_enter_code) {
-        if (!long_press_.is_running()) long_press_.start(long_press_seconds);
+        // Key repeats of a held ENTER neither restart the timer nor, once it
+        // fired, start it again: one press opens one context.
+        if (!enter_held_) long_press_.start(long_press_seconds);
+        enter_held_ = true;
         // The container and the form see ENTER too.
         return false;
     }
@@ -219,22 +222,27 @@ bool ControlGrid::on_key_down(int key) {
 }
 
 bool ControlGrid::on_key_up(int key) {
-    if (key == key_enter_code) long_press_.stop();
+    if (key == key_enter_code) end_enter_press();
     return false;
 }
 
-void ControlGrid::on_kill_focus() {
+void ControlGrid::end_enter_press() {
+    enter_held_ = false;
     long_press_.stop();
+}
+
+void ControlGrid::on_kill_focus() {
+    end_enter_press();
     ControlPanelAutoScroll::on_kill_focus();
 }
 
 void ControlGrid::on_visible_changed(bool visible) {
-    if (!visible) long_press_.stop();
+    if (!visible) end_enter_press();
     ControlPanelAutoScroll::on_visible_changed(visible);
 }
 
 void ControlGrid::on_enabled_changed(bool enabled) {
-    if (!enabled) long_press_.stop();
+    if (!enabled) end_enter_press();
     ControlPanelAutoScroll::on_enabled_changed(enabled);
 }
 

@@ -79,8 +79,9 @@ public:
     void on_position_changed(Control* sender) override;
     void paint(Canvas& canvas, const Point& clip_position, const Point& clip_size) override;
     bool hit_test(const Point& point) const override;
-    // ENTER held for half a second opens the selected cell's context; the
-    // context key opens it at once; other keys go to the strategy.
+    // ENTER held for half a second opens the selected cell's context, once
+    // per press however often the key repeats; the context key opens it at
+    // once; other keys go to the strategy.
     bool on_key_down(int key) override;
     bool on_key_up(int key) override;
     // Losing the focus, hidden or disabled, a held ENTER opens nothing.
@@ -127,6 +128,8 @@ public:
 
 private:
     void read_properties();
+    // A held ENTER opens nothing more.
+    void end_enter_press();
     // The item height where it divides: at least 1.
     int divisor_height();
 
@@ -140,6 +143,8 @@ private:
     // The left edge of every column in content coordinates, then the total width.
     std::vector<int> column_bounds_;
     liba::Timer long_press_;
+    // ENTER went down and has not come up since.
+    bool enter_held_ = false;
     Look item_normal_;
     Look item_selection_;
     Look item_highlight_;
