@@ -66,16 +66,18 @@ TEST_F(CallLogTest, NoCallComesTwiceWhenTheNewestSeenIsDeleted) {
     EXPECT_EQ(recorder.take(), Texts{L"|+4932|Outgoing|2026-12-01 12:00"});
 }
 
-TEST_F(CallLogTest, ACallWithoutNumberIsNotDeliveredButCountsAsSeen) {
+TEST_F(CallLogTest, ACallWithoutNumberIsNeverDeliveredAndHidesNoOtherCall) {
     tool(L"call add \"2026-12-01 08:00:00\" incoming +4930");
     tool(L"call add \"2026-12-01 09:00:00\" incoming \"\" Hidden");
     CallLog log(recorder);
     EXPECT_EQ(recorder.take(), Texts{L"|+4930|Incoming|2026-12-01 08:00"});
-    // Logged after that read, but older than the hidden call: seen with it.
+    // Logged after that read, one of them older than the hidden call.
     tool(L"call add \"2026-12-01 08:30:00\" missed +4931");
     tool(L"call add \"2026-12-01 10:00:00\" missed +4932");
     log.refresh();
-    EXPECT_EQ(recorder.take(), Texts{L"|+4932|Missed|2026-12-01 10:00"});
+    EXPECT_EQ(recorder.take(), (Texts{L"|+4931|Missed|2026-12-01 08:30", L"|+4932|Missed|2026-12-01 10:00"}));
+    log.refresh();
+    EXPECT_TRUE(recorder.take().empty());
 }
 
 TEST_F(CallLogTest, WithoutAPhoneThereAreNoCalls) {
