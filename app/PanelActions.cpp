@@ -18,8 +18,11 @@ PanelActions::~PanelActions() = default;
 
 void PanelActions::load_properties() {
     skinner::ControlPanel::load_properties();
+    const int row = list_.get_selected_row();
     const ContactEntry shown = contact_;
     show_contact(shown);
+    // The same rows again: the one the user stood on stays selected.
+    if (row >= 0 && row < list_.get_row_count()) list_.set_selected_row(row);
 }
 
 std::wstring PanelActions::show_contact(const ContactEntry& entry) {

@@ -25,7 +25,7 @@ public:
     std::wstring show_contact(const ContactEntry& entry);
     // Carries out the selected row.
     void execute_action();
-    // The rows take the new translations and icons.
+    // The rows take the new translations and icons; the selected row stays.
     void load_properties() override;
 
     const ContactEntry& get_contact() const { return contact_; }

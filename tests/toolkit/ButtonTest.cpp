@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,7 +161,7 @@ TEST_P(ButtonTest, AMenuNoticeOfItsIdClicksItUnlessDisabled) {
     EXPECT_EQ(recorder.journal.size(), 1u);
 }
 
-TEST_P(ButtonTest, TheTextIsDrawnInItsBordersAndComesBackFromTheSkin) {
+TEST_P(ButtonTest, TheTextIsDrawnInItsBorders) {
     ControlButton& go = button(L"Go");
     {
         BackBuffer pixels(form);
@@ -169,11 +170,42 @@ TEST_P(ButtonTest, TheTextIsDrawnInItsBordersAndComesBackFromTheSkin) {
     }
     go.set_text(L"");
     EXPECT_EQ(count_not(BackBuffer(form), red, 10, 10, 70, 40), 0);
-    // As a skin reload does: read again, then the form repainted whole.
-    go.load_properties();
-    form.invalidate_all();
-    EXPECT_EQ(go.get_text(), L"Go");
-    EXPECT_GT(count_not(BackBuffer(form), red, 14, 12, 70, 40), 0);
+}
+
+// What code set is the code's through every reload of the skin or the
+// language; a text the skin gives follows the language.
+TEST_P(ButtonTest, AReloadKeepsTheTextCodeSetAndTranslatesTheSkinsOwn) {
+    ControlButton titled(&form, L"Titled", skinner::SOURCE_FORM);
+    ControlCheckBox check(&form, L"Check", skinner::SOURCE_FORM);
+    skin.folder.write(L"de.lng", "Go Los\nOff Aus\nOn An\n");
+    ASSERT_TRUE(skin.properties.load_language(skin.folder.file(L"de.lng")));
+    settle();
+    EXPECT_EQ(titled.get_text(), L"Los");
+    EXPECT_EQ(check.get_state_text(false), L"Aus");
+    EXPECT_EQ(check.get_state_text(true), L"An");
+
+    titled.set_text(L"7/40");
+    check.set_state_text(L"Mine", true);
+    check.click();
+    const std::uint32_t text_pixels = count_not(BackBuffer(form), red, 100, 220, 160, 250);
+    ASSERT_GT(text_pixels, 0);
+    const struct { const char* trigger; std::function<bool()> reload; } triggers[] = {
+        {"the skin", [&] { return skin.properties.load_checked_skin(skin.path, Point(240, 320), {}); }},
+        {"the language", [&] { return skin.properties.load_language(skin.folder.file(L"de.lng")); }},
+    };
+    for (const auto& t : triggers) {
+        ASSERT_TRUE(t.reload()) << t.trigger;
+        settle();
+        EXPECT_EQ(titled.get_text(), L"7/40") << t.trigger;
+        EXPECT_EQ(count_not(BackBuffer(form), red, 100, 220, 160, 250), text_pixels) << t.trigger;
+        EXPECT_TRUE(check.is_checked()) << t.trigger;
+        EXPECT_EQ(check.get_text(), L"Mine") << t.trigger << ": the checked box shows its checked text";
+        EXPECT_EQ(check.get_state_text(false), L"Aus") << t.trigger << ": the skin's text, translated";
+    }
+    titled.set_text(L"");
+    skin.properties.load_checked_skin(skin.path, Point(240, 320), {});
+    settle();
+    EXPECT_EQ(titled.get_text(), L"") << "an empty text is the code's too";
 }
 
 TEST_P(ButtonTest, ACheckBoxTogglesItsLooksAndText) {
@@ -215,8 +247,9 @@ TEST_P(ButtonTest, ACheckBoxMadeCheckedShowsItsUncheckedTextUntilItNextChecks) {
     preset.set_text(L"Both");
     preset.set_checked(false);
     EXPECT_EQ(preset.get_text(), L"Both");
-    // A reload reads "Checked" and the texts again.
+    // A reload reads "Checked" again; the texts code set stay.
     preset.load_properties();
     EXPECT_TRUE(preset.is_checked());
-    EXPECT_EQ(preset.get_state_text(true), L"On");
+    EXPECT_EQ(preset.get_state_text(true), L"Both");
+    EXPECT_EQ(preset.get_text(), L"Both");
 }

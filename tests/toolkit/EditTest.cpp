@@ -686,6 +686,36 @@ TEST_F(NativeEdit, AReloadMakesANewWindowWithTheSameText) {
     EXPECT_EQ(events.changes, 1);
 }
 
+// The box being typed in when the skin reloads goes on taking what is typed
+// where the caret was; one that was not does not take the focus.
+TEST_F(NativeEdit, AReloadHandsTheNewWindowTheKeyboardFocusAndTheSelection) {
+    ControlEdit other(form.get(), L"Bare", skinner::SOURCE_FORM);
+    edit->set_text(L"Berg");
+    form->set_focus(true);
+    edit->set_focus();
+    SendMessageW(native(), EM_SETSEL, 2, 2);
+    other.load_properties();
+    EXPECT_EQ(GetFocus(), native()) << "the other box leaves the focus alone";
+    HWND old = native();
+    edit->load_properties();
+    ASSERT_NE(native(), old);
+    EXPECT_EQ(GetFocus(), native());
+    DWORD start = 9, end = 9;
+    SendMessageW(native(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 2u);
+    EXPECT_TRUE(edit->is_focused());
+    // As the keypad and the Back key reach the window with the focus.
+    PostMessageW(GetFocus(), WM_CHAR, L'e', 1);
+    ASSERT_TRUE(MessageLoop::run_until([&] { return events.changes == 2; }));
+    EXPECT_EQ(edit->get_text(), L"Beerg") << "typed at the caret";
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_BACK, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, VK_BACK, 0xC0000001);
+    ASSERT_TRUE(MessageLoop::run_until([&] { return events.changes == 3; }));
+    EXPECT_EQ(edit->get_text(), L"Berg");
+    EXPECT_EQ(form->keys, std::vector<int>{skinner::key_back}) << "the form sees the key as before";
+}
+
 TEST_F(NativeEdit, AWindowThePlatformRefusesLeavesTheEditBoxDrawn) {
     HHOOK hook = SetWindowsHookExW(WH_CBT, &refuse_edit_windows, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);

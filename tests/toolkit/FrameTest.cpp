@@ -97,9 +97,33 @@ TEST_P(FrameTest, PaintsItsPictureAndTextAndRepaintsOnlyForANewText) {
     EXPECT_EQ(form.get_impl().get_dirty_origin(), Point(10, 10));
     EXPECT_EQ(form.get_impl().get_dirty_size(), Point(100, 20));
     EXPECT_EQ(count_not(BackBuffer(form), red, 10, 10, 110, 30), 0) << "an empty text: the picture only";
-    // A reload shows the skin's text again.
-    label().load_properties();
-    EXPECT_EQ(label().get_text(), L"Label");
+}
+
+// What code set is the code's through every reload of the skin or the
+// language, an empty text too; a text the skin gives follows the language.
+TEST_P(FrameTest, AReloadKeepsTheTextCodeSetAndTranslatesTheSkinsOwn) {
+    ControlFrame titled(&form, L"Titled", skinner::SOURCE_FORM);
+    skin.folder.write(L"de.lng", "Label Etikett\n");
+    ASSERT_TRUE(skin.properties.load_language(skin.folder.file(L"de.lng")));
+    settle();
+    EXPECT_EQ(titled.get_text(), L"Etikett");
+
+    const auto reload_both_ways = [&](const std::wstring& text) {
+        ASSERT_TRUE(skin.properties.load_checked_skin(skin.path, Point(240, 320), {}));
+        settle();
+        EXPECT_EQ(titled.get_text(), text) << "after the skin";
+        ASSERT_TRUE(skin.properties.load_language(skin.folder.file(L"de.lng")));
+        settle();
+        EXPECT_EQ(titled.get_text(), text) << "after the language";
+    };
+    titled.set_text(L"7/40");
+    const int text_pixels = count_not(BackBuffer(form), red, 10, 200, 110, 220);
+    ASSERT_GT(text_pixels, 0);
+    reload_both_ways(L"7/40");
+    EXPECT_EQ(count_not(BackBuffer(form), red, 10, 200, 110, 220), text_pixels);
+    titled.set_text(L"");
+    reload_both_ways(L"");
+    EXPECT_EQ(count_not(BackBuffer(form), red, 10, 200, 110, 220), 0);
 }
 
 TEST_P(FrameTest, LinesThatNoLongerFitEndInAnEllipsisOnTheBottomRow) {

@@ -21,7 +21,7 @@ void ControlButtonBase::read_properties() {
     border_min_ = get_point_property(L"BorderMin", Point());
     border_max_ = get_point_property(L"BorderMax", border_min_);
     looks_.read(*this, L"");
-    text_ = get_string_property(L"Text", L"");
+    if (!text_from_code_) text_ = get_string_property(L"Text", L"");
     halignment_ = halignment_from_name(get_string_property(L"HAlignment", L""), CENTER_ALIGNED);
     valignment_ = valignment_from_name(get_string_property(L"VAlignment", L""), VCENTER);
     action_ = button_action_from_name(get_string_property(L"Action", L""), action_);
@@ -33,6 +33,11 @@ void ControlButtonBase::load_properties() {
 }
 
 void ControlButtonBase::set_text(const std::wstring& text) {
+    text_from_code_ = true;
+    show_text(text);
+}
+
+void ControlButtonBase::show_text(const std::wstring& text) {
     if (text == text_) return;
     text_ = text;
     if (impl_) impl_->set_text(text_);

@@ -34,9 +34,11 @@ public:
     void on_button_up(const Point& point, bool double_click) override;
     bool on_key_down(int key) override;
     bool on_key_up(int key) override;
-    // A text set by code gives way to the skin's "Text".
+    // A text set by code stays; until code sets one, the skin's "Text" in
+    // the current language is shown.
     void load_properties() override;
 
+    // The text is the code's from now on, kept across reloads.
     virtual void set_text(const std::wstring& text);
     // The implementation's part, then the click goes up the listener chain.
     virtual void on_click(const ClickEvent& event);
@@ -58,6 +60,10 @@ public:
     ControlButtonImpl* get_impl() const { return impl_.get(); }
 
 protected:
+    // Shows the text without making it the code's; the same text again does
+    // nothing.
+    void show_text(const std::wstring& text);
+
     // The old implementation is destroyed before the maker makes the new
     // one; the button is painted anew, drawn or not.
     template <class Maker>
@@ -82,6 +88,7 @@ private:
     bool stylus_pressed_ = false;
     bool key_pressed_ = false;
     std::wstring text_;
+    bool text_from_code_ = false;
 };
 
 }

@@ -17,14 +17,15 @@ void ControlCheckBox::read_properties() {
     // Directly: the shown text stays the one "Text" gave.
     checked_ = get_int_property(L"Checked", checked_ ? 1 : 0) != 0;
     checked_looks_.read(*this, L"Checked");
-    unchecked_text_ = get_text();
+    if (!unchecked_text_from_code_) unchecked_text_ = get_string_property(L"Text", L"");
     // Without a text of its own a checked box keeps its caption.
-    checked_text_ = get_string_property(L"CheckedText", unchecked_text_);
+    if (!checked_text_from_code_) checked_text_ = get_string_property(L"CheckedText", unchecked_text_);
 }
 
 void ControlCheckBox::load_properties() {
     ControlButtonBase::load_properties();
     read_properties();
+    show_text(get_state_text(checked_));
     replace_impl([this] { return create_check_box_impl(*this); });
 }
 
@@ -36,7 +37,7 @@ void ControlCheckBox::set_checked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
     if (ControlButtonImpl* impl = get_impl()) impl->on_checked_changed(checked_);
-    if (checked_text_ != unchecked_text_) ControlButtonBase::set_text(get_state_text(checked_));
+    if (checked_text_ != unchecked_text_) show_text(get_state_text(checked_));
     invalidate();
 }
 
@@ -46,14 +47,15 @@ void ControlCheckBox::on_click(const ClickEvent& event) {
 }
 
 void ControlCheckBox::set_text(const std::wstring& text) {
-    unchecked_text_ = text;
-    checked_text_ = text;
+    unchecked_text_ = checked_text_ = text;
+    unchecked_text_from_code_ = checked_text_from_code_ = true;
     ControlButtonBase::set_text(text);
 }
 
 void ControlCheckBox::set_state_text(const std::wstring& text, bool for_checked) {
     (for_checked ? checked_text_ : unchecked_text_) = text;
-    ControlButtonBase::set_text(get_state_text(checked_));
+    (for_checked ? checked_text_from_code_ : unchecked_text_from_code_) = true;
+    show_text(get_state_text(checked_));
 }
 
 }

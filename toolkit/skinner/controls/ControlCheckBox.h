@@ -19,10 +19,11 @@ public:
     // Toggles, then the click goes up.
     void on_click(const ClickEvent& event) override;
     const ButtonLooks& get_looks() const override;
+    // State texts set by code stay; the box then shows its state's text.
     void load_properties() override;
 
     virtual void set_checked(bool checked);
-    // Shows the text of the current state afterwards.
+    // The code's from now on; shows the text of the current state afterwards.
     virtual void set_state_text(const std::wstring& text, bool for_checked);
 
     bool is_checked() const { return checked_; }
@@ -33,6 +34,8 @@ private:
 
     std::wstring unchecked_text_;
     std::wstring checked_text_;
+    bool unchecked_text_from_code_ = false;
+    bool checked_text_from_code_ = false;
     bool checked_ = false;
     ButtonLooks checked_looks_;
 };

@@ -37,7 +37,8 @@ ControlEdit::~ControlEdit() { impl_.reset(); }
 void ControlEdit::read_properties() {
     // The new implementation exists before the old one goes, so that nothing
     // that runs meanwhile finds the control without one.
-    impl_.reset(create_edit_impl(*this));
+    std::unique_ptr<ControlEditImpl> replaced(create_edit_impl(*this));
+    impl_.swap(replaced);
     border_min_ = get_point_property(L"BorderMin", Point(0, 0));
     border_max_ = get_point_property(L"BorderMax", border_min_);
     check_unsupported_string(L"InputMode");
@@ -66,6 +67,13 @@ void ControlEdit::read_properties() {
     impl_->set_readonly(false);
     impl_->set_text(text_);
     impl_->show(is_visible());
+    // A reload of a box being typed in: the new window takes the keyboard
+    // focus and the selection from the old one while that still has them.
+    int start = 0, end = 0;
+    if (replaced && replaced->get_focused_selection(start, end)) {
+        impl_->on_window_activated();
+        impl_->set_selection(start, end);
+    }
 }
 
 void ControlEdit::load_properties() {

@@ -23,6 +23,8 @@ public:
     // Whether the implementation took the native focus.
     virtual bool on_window_activated() { return false; }
     virtual void set_selection(int, int) {}
+    // The selection, when the implementation holds the keyboard focus.
+    virtual bool get_focused_selection(int&, int&) const { return false; }
     virtual void set_readonly(bool) {}
     virtual void show(bool) {}
     virtual void on_set_focus() {}

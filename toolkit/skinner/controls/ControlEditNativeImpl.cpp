@@ -72,6 +72,16 @@ void ControlEditNativeImpl::set_selection(int start, int end) {
     if (HWND window = get_window()) SendMessageW(window, EM_SETSEL, static_cast<WPARAM>(start), end);
 }
 
+bool ControlEditNativeImpl::get_focused_selection(int& start, int& end) const {
+    HWND window = get_window();
+    if (!window || GetFocus() != window) return false;
+    DWORD first = 0, last = 0;
+    SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+    start = static_cast<int>(first);
+    end = static_cast<int>(last);
+    return true;
+}
+
 void ControlEditNativeImpl::set_readonly(bool readonly) {
     if (HWND window = get_window()) SendMessageW(window, EM_SETREADONLY, readonly ? 1 : 0, 0);
 }

@@ -35,6 +35,7 @@ public:
     void set_text(const std::wstring& text) override;
     bool on_window_activated() override;
     void set_selection(int start, int end) override;
+    bool get_focused_selection(int& start, int& end) const override;
     void set_readonly(bool readonly) override;
     void show(bool visible) override;
     void on_set_focus() override;

@@ -32,7 +32,7 @@ void ControlFrame::read_properties() {
         normal_.picture = get_picture_property(L"Normal", Picture());
         normal_.font = get_font_property(L"Normal", Font());
         normal_.color = get_color_property(L"Normal", Color());
-        text_ = get_string_property(L"Text", L"");
+        if (!text_from_code_) text_ = get_string_property(L"Text", L"");
         wrap_ = get_int_property(L"Wrap", 0) != 0;
         auto_size_ = get_int_property(L"AutoSize", 0) != 0;
         ellipsis_ = get_int_property(L"Ellipsis", 0) != 0;
@@ -46,6 +46,7 @@ void ControlFrame::load_properties() {
 }
 
 void ControlFrame::set_text(const std::wstring& text) {
+    text_from_code_ = true;
     if (text == text_) return;
     text_ = text;
     layout_text(text_);

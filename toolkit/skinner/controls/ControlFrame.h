@@ -24,13 +24,15 @@ public:
     void set_rect(const Point& position, const Point& size) override;
     // At least the laid-out text's extent.
     Point get_min_size() const override;
-    // A text set by code gives way to the skin's "Text".
+    // A text set by code stays; until code sets one, the skin's "Text" in
+    // the current language is shown.
     void load_properties() override;
 
     // Cuts the text into the display lines and measures their extent.
     virtual void layout_text(const std::wstring& text);
 
-    // The same text again neither lays out nor repaints.
+    // The text is the code's from now on, kept across reloads. The same
+    // text again neither lays out nor repaints.
     void set_text(const std::wstring& text);
     const std::wstring& get_text() const { return text_; }
     const std::vector<std::wstring>& get_lines() const { return lines_; }
@@ -48,6 +50,7 @@ private:
     Point border_max_;
     Look normal_;
     std::wstring text_;
+    bool text_from_code_ = false;
     int halignment_ = CENTER_ALIGNED;
     int valignment_ = VCENTER;
     Point extent_;
