@@ -18,7 +18,8 @@ int busy_answers_left() {
     return device::SimCard::load().busy;
 }
 
-// Until the card has answered busy as often as it was set to, or the time is up.
+// Serves messages until no more than that many busy answers are left; false
+// when the time is up first.
 bool wait_for_busy_answers(int left, DWORD timeout_ms) {
     const DWORD start = GetTickCount();
     while (busy_answers_left() > left) {
