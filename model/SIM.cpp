@@ -202,6 +202,7 @@ void SIM::Impl::on_timer(liba::Timer&) {
     std::vector<int> waiting;
     waiting.swap(unanswered_);
     for (std::size_t i = 0; i < waiting.size(); ++i) {
+        os::log() << L"SIM::Impl::on_timer entry=" << waiting[i] << L"\n";
         if (handle_report(waiting[i])) continue;
         // The card still does not answer: the rest wait for the next try.
         unanswered_.insert(unanswered_.end(), waiting.begin() + static_cast<std::ptrdiff_t>(i), waiting.end());
@@ -234,7 +235,7 @@ bool SIM::Impl::handle_report(int index) {
         }
     } else {
         // Busy or taken out: the entry stays as it was known.
-        os::log() << L"SIM::Impl::RunL entry " << index << L" kept: the card did not answer\n";
+        os::log() << L"SIM::Impl entry " << index << L" kept: the card did not answer\n";
         return false;
     }
     return true;
