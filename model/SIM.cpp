@@ -182,8 +182,8 @@ void SIM::Impl::RunL() {
 }
 
 void SIM::Impl::process(int index) {
-    // A fresh report of the same place, or of an unknown one, takes the
-    // place of the one kept.
+    // A fresh report of the same place, or a second one without index,
+    // replaces the one kept.
     std::erase(unanswered_, index);
     if (!handle_report(index)) {
         retry_later(index);

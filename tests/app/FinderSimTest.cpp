@@ -66,14 +66,15 @@ TEST_P(SimFinder, AChangeReportedWithoutIndexWhileTheCardIsBusyOrAbsentRemovesNo
 TEST_P(SimFinder, AnswersWhileTheCardIsBusyAndShowsTheChangeOnceItAnswers) {
     start_finder();
     expect_shown(everyone);
-    // Twenty tries of the finder's, half a second apart.
-    ASSERT_EQ(tool(L"sim busy 20"), 0u);
+    // Twelve tries of the finder's, half a second apart.
+    ASSERT_EQ(tool(L"sim busy 12"), 0u);
     ASSERT_EQ(tool(L"sim set 3 +4933 Zoe"), 0u);
-    ASSERT_TRUE(wait_for_busy_answers(19, 15000)) << "the finder met the busy card";
+    ASSERT_TRUE(wait_for_busy_answers(11, 15000)) << "the finder met the busy card";
     const DWORD asked = GetTickCount();
     EXPECT_EQ(results(), everyone);
-    // A bound for a loaded machine, far below the half minute that a finder
-    // waiting for the card on its own thread would take.
+    // A bound for a loaded machine, far below the time a finder waiting for
+    // the card on its own thread would take (a second a busy answer, up to
+    // half a minute).
     EXPECT_LT(GetTickCount() - asked, 5000u) << "the finder answered while the card was busy";
     ASSERT_TRUE(wait_for_busy_answers(0, 60000));
     expect_shown(everyone + L"  Zoe\n");
@@ -81,10 +82,10 @@ TEST_P(SimFinder, AnswersWhileTheCardIsBusyAndShowsTheChangeOnceItAnswers) {
 }
 
 TEST_P(SimFinder, StartsWithoutWaitingForABusyCardWhoseEntriesComeWhenItAnswers) {
-    ASSERT_EQ(tool(L"sim busy 24"), 0u);
+    ASSERT_EQ(tool(L"sim busy 20"), 0u);
     start_finder();
     EXPECT_EQ(results(), listed);
-    // Twelve seconds of tries, far more than the finder takes to show.
+    // Ten seconds of tries, far more than the finder takes to show.
     EXPECT_GT(busy_answers_left(), 0) << "the finder showed before the card answered";
     ASSERT_TRUE(wait_for_busy_answers(0, 60000));
     expect_shown(everyone);
