@@ -20,8 +20,14 @@ SimCard SimCard::load() {
         } else if (kind == L"Busy") card.busy = field_int(r, 1, 0);
         else if (kind == L"Full") card.full = field_int(r, 1, 0) != 0;
         else if (kind == L"Unindexed") card.unindexed = field_int(r, 1, 0) != 0;
-        else if (kind == L"Entry" && r.size() >= 2)
-            card.entries[field_int(r, 1, -1)] = Entry{std::wstring(field(r, 2)), std::wstring(field(r, 3))};
+        else if (kind == L"Entry" && r.size() >= 2) {
+            Entry entry = Entry::dialled(field(r, 2), field(r, 3));
+            if (r.size() >= 6) {
+                entry.address_type = static_cast<std::uint32_t>(field_int(r, 4, static_cast<int>(entry.address_type)));
+                entry.numbering_plan = static_cast<std::uint32_t>(field_int(r, 5, static_cast<int>(entry.numbering_plan)));
+            }
+            card.entries[field_int(r, 1, -1)] = std::move(entry);
+        }
         else if (kind == L"Listener" && r.size() >= 2) card.listeners.emplace_back(r[1]);
         else if (kind == L"Notice" && r.size() >= 4)
             card.notices.push_back(Notice{static_cast<unsigned>(field_int(r, 1)), r[2] == L"stored", field_int(r, 3)});
@@ -39,11 +45,19 @@ bool SimCard::save() const {
         {L"Full", full ? L"1" : L"0"},
         {L"Unindexed", unindexed ? L"1" : L"0"},
     };
-    for (const auto& [index, entry] : entries) records.push_back({L"Entry", std::to_wstring(index), entry.number, entry.text});
+    for (const auto& [index, entry] : entries)
+        records.push_back({L"Entry", std::to_wstring(index), entry.number, entry.text,
+                           std::to_wstring(entry.address_type), std::to_wstring(entry.numbering_plan)});
     for (const std::wstring& listener : listeners) records.push_back({L"Listener", listener});
     for (const Notice& n : notices)
         records.push_back({L"Notice", std::to_wstring(n.number), n.stored ? L"stored" : L"deleted", std::to_wstring(n.index)});
     return write_records(file_name, records);
+}
+
+SimCard::Entry SimCard::Entry::dialled(std::wstring_view number, std::wstring_view text) {
+    Entry entry{std::wstring(number), std::wstring(text)};
+    entry.address_type = !number.empty() && number[0] == L'+' ? sim_address_international : sim_address_national;
+    return entry;
 }
 
 int SimCard::first_free() const {

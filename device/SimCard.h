@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "device/SimManager.h"
 #include "device/State.h"
 
 namespace device {
@@ -15,7 +18,8 @@ namespace device {
 //   Busy     <n>        the next n status queries and reads answer busy
 //   Full     0 | 1      the card takes no new entry
 //   Unindexed 0 | 1     changes are reported without their index
-//   Entry    <index> <number> <text>
+//   Entry    <index> <number> <text> [<address type> <numbering plan>]
+//            an entry without the last two takes them from its number
 //   Listener <event>    a session that wants change reports
 //   Notice   <number> stored|deleted <index>   the latest change reports
 // Missing records take the defaults below.
@@ -28,6 +32,12 @@ struct SimCard {
     struct Entry {
         std::wstring number;
         std::wstring text;
+        std::uint32_t address_type = sim_address_national;
+        std::uint32_t numbering_plan = sim_numbering_telephone;
+
+        // As a phone stores a number typed on it: international when it
+        // starts with "+", else national.
+        static Entry dialled(std::wstring_view number, std::wstring_view text);
     };
 
     bool present = true;

@@ -180,9 +180,8 @@ SimResult sim_read_phonebook_entry(SimHandle session, std::uint32_t storage, std
     if (found == card.entries.end()) return sim_not_found;
     wcsncpy(entry->address, found->second.number.c_str(), 255);
     wcsncpy(entry->text, found->second.text.c_str(), 255);
-    entry->address_type = !found->second.number.empty() && found->second.number[0] == L'+' ? sim_address_international
-                                                                                          : sim_address_national;
-    entry->numbering_plan = sim_numbering_telephone;
+    entry->address_type = found->second.address_type;
+    entry->numbering_plan = found->second.numbering_plan;
     entry->params = sim_entry_all;
     return sim_ok;
 }
@@ -193,6 +192,10 @@ SimResult sim_write_phonebook_entry(SimHandle session, std::uint32_t storage, st
         return sim_bad_parameter;
     const std::wstring number = bounded(entry->address, 256);
     const std::wstring text = bounded(entry->text, 256);
+    // What the entry leaves out the card takes from the number.
+    SimCard::Entry stored = SimCard::Entry::dialled(number, text);
+    if (entry->params & sim_entry_address_type) stored.address_type = entry->address_type;
+    if (entry->params & sim_entry_numbering_plan) stored.numbering_plan = entry->numbering_plan;
     return change_sim_card([&](SimCard& card) {
         if (!card.present) return sim_no_card;
         if (SimResult checked = sim_check_entry(card.max_text, card.max_number, number.c_str(), text.c_str()))
@@ -206,7 +209,7 @@ SimResult sim_write_phonebook_entry(SimHandle session, std::uint32_t storage, st
         } else if (card.full && !card.entries.count(place)) {
             return sim_memory_full;
         }
-        card.entries[place] = SimCard::Entry{number, text};
+        card.entries[place] = stored;
         card.report(true, place);
         return sim_ok;
     });

@@ -1,10 +1,8 @@
 #include "SIM.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <cwchar>
 
 #include "device/SimManager.h"
 #include "liba/Active.h"
@@ -13,24 +11,24 @@
 #include "liba/Stopwatch.h"
 #include "liba/Text.h"
 #include "liba/Thread.h"
+#include "liba/Timer.h"
 #include "os/Log.h"
 
 using liba::operator<<;
 
 namespace {
 
-// A busy card is asked again once a second, at most this often.
-const int busy_tries = 30;
-const DWORD busy_pause_ms = 1000;
+// A change the card did not answer for (busy, taken out) is tried again
+// this often, from the message loop, until the card answers.
+const double retry_seconds = 0.5;
 
 // The log of a run of card reads, whose lines come without pause: the log
 // switch is read once for the run, since each read of it is a call to the
-// system, and again after a wait for a busy card.
+// system.
 class ReadLog {
 public:
     ReadLog() : stream_(&os::log()) {}
     liba::TextOStream<wchar_t>& operator*() const { return *stream_; }
-    void after_pause() { stream_ = &os::log(); }
 
 private:
     liba::TextOStream<wchar_t>* stream_;
@@ -38,7 +36,7 @@ private:
 
 }
 
-class SIM::Impl : public liba::Thread, public CActive {
+class SIM::Impl : public liba::Thread, public CActive, private liba::Timer::Listener {
 public:
     explicit Impl(SIM& owner);
     ~Impl() override;
@@ -48,9 +46,11 @@ public:
     // What a read of a place found.
     enum Read { found, empty, unreadable };
     Read read_entry(Contact& contact, int index, ReadLog& log);
-    void get_status(std::uint32_t& used, std::uint32_t& total);
-    // The card's entries; false when some place could not be read (busy,
-    // no card), so that what is missing cannot be taken as deleted.
+    // False when the card gave no counts (busy, no card).
+    bool get_status(std::uint32_t& used, std::uint32_t& total);
+    // The card's entries; false when the card did not answer for every
+    // place (busy, no card), so that what is missing cannot be taken as
+    // deleted. What it did read is handed out all the same.
     bool read_card(std::vector<Contact>& entries);
     void read_all();
     std::vector<Contact>::iterator find_by_index(int index);
@@ -65,21 +65,36 @@ protected:
 
 private:
     static void on_notify(std::uint32_t code, const void* data, std::uint32_t size, void* param);
-    // One reported index, or -1 for a report that did not say which.
-    void handle_report(int index);
-    void apply_differences();
+    void read_caps();
+    // A report as it arrives: applied when the card answers, else kept and
+    // tried again.
+    void process(int index);
+    // One reported index, or -1 for a report that did not say which; false
+    // when the card did not answer, and nothing was changed that it did
+    // not show.
+    bool handle_report(int index);
+    bool apply_differences();
     void added(const Contact& contact);
+    void retry_later(int index);
+    void on_timer(liba::Timer& timer) override;
 
     SIM& owner_;
     device::SimHandle handle_ = nullptr;
     std::vector<int> queue_;
     liba::Mutex lock_;
     liba::Event event_;
-    // The card's places as its capabilities give them; without them, 0 to
-    // the number of places, which covers cards counting from 0 and from 1.
+    // The card's lengths and places as its capabilities give them, asked
+    // again once the card answers when it did not at first. Without them
+    // the places are 0 to the number of places, which covers cards
+    // counting from 0 and from 1.
+    bool caps_read_ = false;
     bool index_range_known_ = false;
     int min_index_ = 0;
     int max_index_ = 0;
+    // Reports the card did not answer for, in the order they were tried:
+    // tried again from the timer, without holding up the message loop.
+    std::vector<int> unanswered_;
+    liba::Timer retry_{this};
 };
 
 SIM::Impl::Impl(SIM& owner) : owner_(owner) {
@@ -94,19 +109,24 @@ SIM::Impl::Impl(SIM& owner) : owner_(owner) {
         return;
     }
     os::log() << L"SimInitialize success\n";
+    read_caps();
+    read_all();
+}
+
+void SIM::Impl::read_caps() {
     device::SimCaps caps{};
     caps.size = sizeof caps;
-    const device::SimResult caps_result = device::sim_get_dev_caps(handle_, device::sim_caps_phonebook, &caps);
+    const device::SimResult result = device::sim_get_dev_caps(handle_, device::sim_caps_phonebook, &caps);
     max_text_length = static_cast<int>(caps.max_text_length);
     max_number_length = static_cast<int>(caps.max_address_length);
-    if (caps_result == device::sim_ok && caps.max_index >= caps.min_index) {
-        index_range_known_ = true;
+    caps_read_ = result == device::sim_ok;
+    index_range_known_ = caps_read_ && caps.max_index >= caps.min_index;
+    if (index_range_known_) {
         min_index_ = caps.min_index;
         max_index_ = caps.max_index;
     }
     os::log() << L"SimGetDevCaps finish nl=" << max_text_length << L" pl=" << max_number_length
-              << L" error=" << static_cast<int>(caps_result) << L"\n";
-    read_all();
+              << L" error=" << static_cast<int>(result) << L"\n";
 }
 
 SIM::Impl::~Impl() {
@@ -156,16 +176,43 @@ void SIM::Impl::RunL() {
     }
     for (auto index = taken.rbegin(); index != taken.rend(); ++index) {
         os::log() << L"SIM::Impl::RunL entry=" << *index << L"\n";
-        handle_report(*index);
+        process(*index);
     }
     set_active();
 }
 
-void SIM::Impl::handle_report(int index) {
-    if (index == -1) {
-        apply_differences();
-        return;
+void SIM::Impl::process(int index) {
+    // A fresh report of the same place, or a second one without index,
+    // replaces the one kept.
+    std::erase(unanswered_, index);
+    if (!handle_report(index)) {
+        retry_later(index);
+    } else if (index == -1) {
+        // The whole card was compared: nothing kept is left to apply.
+        unanswered_.clear();
     }
+}
+
+void SIM::Impl::retry_later(int index) {
+    unanswered_.push_back(index);
+    if (!retry_.is_running()) retry_.start(retry_seconds);
+}
+
+void SIM::Impl::on_timer(liba::Timer&) {
+    std::vector<int> waiting;
+    waiting.swap(unanswered_);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        os::log() << L"SIM::Impl::on_timer entry=" << waiting[i] << L"\n";
+        if (handle_report(waiting[i])) continue;
+        // The card still does not answer: the rest wait for the next try.
+        unanswered_.insert(unanswered_.end(), waiting.begin() + static_cast<std::ptrdiff_t>(i), waiting.end());
+        break;
+    }
+    if (!unanswered_.empty()) retry_.start(retry_seconds);
+}
+
+bool SIM::Impl::handle_report(int index) {
+    if (index == -1) return apply_differences();
     Contact contact;
     ReadLog log;
     const Read read = read_entry(contact, index, log);
@@ -187,15 +234,17 @@ void SIM::Impl::handle_report(int index) {
             owner_.contacts.erase(known);
         }
     } else {
-        // Still busy or gone: the entry stays as it was known.
-        os::log() << L"SIM::Impl::RunL entry " << index << L" kept: the card did not answer\n";
+        // Busy or taken out: the entry stays as it was known.
+        os::log() << L"SIM::Impl entry " << index << L" kept: the card did not answer\n";
+        return false;
     }
+    return true;
 }
 
 // A report that names no entry: the whole card is read again and every
 // difference reported; entries are taken as deleted only when the card
 // answered for every place.
-void SIM::Impl::apply_differences() {
+bool SIM::Impl::apply_differences() {
     std::vector<Contact> card;
     const bool whole = read_card(card);
     for (const Contact& entry : card) {
@@ -209,7 +258,7 @@ void SIM::Impl::apply_differences() {
             owner_.listener.on_sim_contact_changed(owner_, entry);
         }
     }
-    if (!whole) return;
+    if (!whole) return false;
     std::vector<int> gone;
     for (const Contact& known : owner_.contacts) {
         if (std::none_of(card.begin(), card.end(), [&](const Contact& c) { return c.id == known.id; }))
@@ -219,6 +268,7 @@ void SIM::Impl::apply_differences() {
         std::erase_if(owner_.contacts, [&](const Contact& c) { return c.id == id; });
         owner_.listener.on_sim_contact_removed(owner_, id);
     }
+    return true;
 }
 
 void SIM::Impl::added(const Contact& contact) {
@@ -226,31 +276,28 @@ void SIM::Impl::added(const Contact& contact) {
     owner_.listener.on_sim_contact_added(owner_, contact);
 }
 
-void SIM::Impl::get_status(std::uint32_t& used, std::uint32_t& total) {
+bool SIM::Impl::get_status(std::uint32_t& used, std::uint32_t& total) {
     used = 0;
     total = 0;
-    for (int i = 0; i < busy_tries; ++i) {
-        const device::SimResult result = device::sim_get_phonebook_status(handle_, device::sim_storage, &used, &total);
-        if (result == device::sim_busy) {
-            os::log() << L"SimGetPhonebookStatus busy, sleeping\n";
-            Sleep(busy_pause_ms);
-            continue;
-        }
+    const device::SimResult result = device::sim_get_phonebook_status(handle_, device::sim_storage, &used, &total);
+    if (result == device::sim_busy) {
+        os::log() << L"SimGetPhonebookStatus busy, asking again later\n";
+    } else {
         os::log() << L"SimGetPhonebookStatus finish error=" << static_cast<int>(result) << L" used="
                   << static_cast<int>(used) << L" total=" << static_cast<int>(total) << L"\n";
-        if (result != device::sim_ok) used = total = 0;
-        return;
     }
+    if (result == device::sim_ok) return true;
     used = total = 0;
+    return false;
 }
 
 bool SIM::Impl::read_card(std::vector<Contact>& entries) {
     std::uint32_t used = 0, total = 0;
-    get_status(used, total);
-    if (total == 0) return used == 0 && handle_ != nullptr;
+    if (!get_status(used, total)) return false;
+    if (!caps_read_) read_caps();
+    if (total == 0) return true;
     const int first = index_range_known_ ? min_index_ : 0;
     const int last = index_range_known_ ? max_index_ : static_cast<int>(total);
-    bool whole = true;
     std::uint32_t read = 0;
     entries.reserve(entries.size() + used);
     ReadLog log;
@@ -261,31 +308,27 @@ bool SIM::Impl::read_card(std::vector<Contact>& entries) {
             entries.push_back(std::move(contact));
             ++read;
         } else if (result == unreadable) {
-            whole = false;
+            // The card stopped answering: the places behind are unseen.
+            return false;
         }
     }
-    return whole;
+    return true;
 }
 
+// A card that does not answer at start-up holds nothing back: what it
+// shows later reaches the listener as added entries.
 void SIM::Impl::read_all() {
     liba::Stopwatch stopwatch;
-    read_card(owner_.contacts);
+    if (!read_card(owner_.contacts)) retry_later(-1);
     os::log() << L"Elapsed: " << stopwatch.elapsed() << L"\n";
 }
 
 SIM::Impl::Read SIM::Impl::read_entry(Contact& contact, int index, ReadLog& log) {
     contact.id = index + sim_id_base;
     device::SimPhonebookEntry entry{};
-    device::SimResult result = device::sim_busy;
-    for (int i = 0; i < busy_tries && result == device::sim_busy; ++i) {
-        if (i) {
-            Sleep(busy_pause_ms);
-            log.after_pause();
-        }
-        entry = device::SimPhonebookEntry{};
-        entry.size = sizeof entry;
-        result = device::sim_read_phonebook_entry(handle_, device::sim_storage, static_cast<std::uint32_t>(index), &entry);
-    }
+    entry.size = sizeof entry;
+    const device::SimResult result =
+        device::sim_read_phonebook_entry(handle_, device::sim_storage, static_cast<std::uint32_t>(index), &entry);
     if (result != device::sim_ok) {
         *log << L"SimReadPhonebookEntry error=" << static_cast<int>(result) << L"\n";
         // Only a place the card says is empty (or does not have) holds no entry.

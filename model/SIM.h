@@ -8,9 +8,11 @@
 
 // The phonebook of the SIM card: read whole when it is made, then kept
 // current from the card's change reports, which arrive on the SIM Manager's
-// thread and are handled on the user-interface thread. A SIM contact's id is
-// its index on the card plus sim_id_base; its text is the first name, its
-// number the mobile number.
+// thread and are handled on the user-interface thread. While the card does
+// not answer (busy, taken out) nothing is taken as deleted: what it did not
+// show is asked again from the message loop until it answers. A SIM
+// contact's id is its index on the card plus sim_id_base; its text is the
+// first name, its number the mobile number.
 class SIM : liba::Nocopy {
 public:
     // Told of every entry stored on or deleted from the card.
@@ -24,9 +26,10 @@ public:
 
     static const int sim_id_base = 1000000000;
 
-    // Opens the SIM Manager and reads the whole phonebook before it returns;
-    // needs the application object's scheduler. Without a card the
-    // phonebook is empty.
+    // Opens the SIM Manager and reads the phonebook before it returns, not
+    // waiting for a card that does not answer: its entries reach the
+    // listener as added ones once it does. Needs the application object's
+    // scheduler. Without a card the phonebook is empty.
     explicit SIM(Listener& listener);
     ~SIM();
 

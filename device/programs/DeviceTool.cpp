@@ -134,7 +134,7 @@ int sim_command(const std::vector<std::wstring>& args) {
         const std::wstring text = args.size() == 5 ? args[4] : L"";
         return device::change_sim_card([&](device::SimCard& card) {
             if (!card.in_range(a)) return fail(L"no place " + args[2] + L" on the card");
-            card.entries[a] = device::SimCard::Entry{args[3], text};
+            card.entries[a] = device::SimCard::Entry::dialled(args[3], text);
             card.report(true, a);
             return 0;
         });
@@ -151,8 +151,8 @@ int sim_command(const std::vector<std::wstring>& args) {
             for (int i = 0; i < a; ++i) {
                 int place = card.first_free();
                 if (place < 0) return fail(L"the card is full");
-                card.entries[place] = device::SimCard::Entry{L"+4917" + std::to_wstring(5000000 + place),
-                                                             L"SIM " + std::to_wstring(place)};
+                card.entries[place] = device::SimCard::Entry::dialled(L"+4917" + std::to_wstring(5000000 + place),
+                                                                      L"SIM " + std::to_wstring(place));
                 card.report(true, place);
             }
             return 0;

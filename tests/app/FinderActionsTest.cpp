@@ -209,6 +209,7 @@ TEST_P(FinderActions, ASIMEntryIsCreatedEditedAndDeletedOnTheCard) {
     ASSERT_EQ(written.entries.count(0), 1u) << "the first free place";
     EXPECT_EQ(written.entries.at(0).text, L"Zoe");
     EXPECT_EQ(written.entries.at(0).number, L"+4915112345");
+    EXPECT_EQ(written.entries.at(0).address_type, device::sim_address_international);
 
     // Its edit row, the third after the number and the SMS.
     ASSERT_EQ(tool(L"press text:zoe down"), 0u);

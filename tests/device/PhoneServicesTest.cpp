@@ -20,10 +20,11 @@ namespace {
 
 const wchar_t tool_program[] = L"..\\tools\\telvaro-device.exe";
 
+// Without address type and numbering plan: the card takes them from the number.
 device::SimPhonebookEntry entry_of(const wchar_t* number, const wchar_t* text) {
     device::SimPhonebookEntry entry{};
     entry.size = sizeof entry;
-    entry.params = device::sim_entry_all;
+    entry.params = device::sim_entry_address | device::sim_entry_text;
     wcsncpy(entry.address, number, 255);
     wcsncpy(entry.text, text, 255);
     return entry;
@@ -47,11 +48,11 @@ struct Session {
 TEST(DeviceState, IsReadableTextThatKeepsEveryCharacter) {
     SimulatedDevice device;
     const std::wstring text = L"a\tb\\c\nd\re \u00e9";
-    device::change_sim_card([&](device::SimCard& card) { return card.entries[3] = {L"+49", text}, 0; });
+    device::change_sim_card([&](device::SimCard& card) { return card.entries[3] = device::SimCard::Entry::dialled(L"+49", text), 0; });
     device::StateLock lock;
     EXPECT_EQ(device::SimCard::load().entries.at(3).text, text);
     const std::string file = TempFolder::read(device::state_path(L"sim.txt"));
-    EXPECT_NE(file.find("Entry\t3\t+49\ta\\tb\\\\c\\nd\\re \xc3\xa9\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Entry\t3\t+49\ta\\tb\\\\c\\nd\\re \xc3\xa9\t1\t1\n"), std::string::npos) << file;
 }
 
 TEST(DeviceState, WritersOfSeveralProcessesLoseNothing) {
@@ -189,6 +190,56 @@ TEST(DeviceSimManager, AnswersAsACardDoes) {
 
     device::change_sim_card([](device::SimCard& card) { return card.present = false, 0; });
     EXPECT_EQ(device::sim_get_phonebook_status(sim.handle, device::sim_storage, &used, &total), device::sim_no_card);
+}
+
+namespace {
+
+// What a session reads at the index: the address type and numbering plan.
+std::pair<std::uint32_t, std::uint32_t> number_kind_at(std::uint32_t index) {
+    Session sim;
+    device::SimPhonebookEntry entry{};
+    entry.size = sizeof entry;
+    EXPECT_EQ(device::sim_read_phonebook_entry(sim.handle, device::sim_storage, index, &entry), device::sim_ok) << index;
+    return {entry.address_type, entry.numbering_plan};
+}
+
+}
+
+TEST(DeviceSimManager, KeepsTheAddressTypeAndNumberingPlanWritten) {
+    SimulatedDevice device;
+    const std::uint32_t all = device::sim_entry_all, bare = device::sim_entry_address | device::sim_entry_text;
+    const std::uint32_t international = device::sim_address_international, national = device::sim_address_national;
+    const std::uint32_t telephone = device::sim_numbering_telephone, other_plan = 8;
+    const struct {
+        const char* what;
+        const wchar_t* number;
+        std::uint32_t params, address_type, numbering_plan;
+        std::pair<std::uint32_t, std::uint32_t> read;
+    } writes[] = {
+        {"international", L"+4930", all, international, telephone, {international, telephone}},
+        {"a plus number written national stays so", L"+4930", all, national, telephone, {national, telephone}},
+        {"another plan", L"0301", all, national, other_plan, {national, other_plan}},
+        {"left out, with a plus", L"+4930", bare, 0, 0, {international, telephone}},
+        {"left out, without", L"0301", bare, 0, 0, {national, telephone}},
+    };
+    {
+        Session sim;
+        for (std::uint32_t index = 0; index < std::size(writes); ++index) {
+            device::SimPhonebookEntry entry = entry_of(writes[index].number, L"A");
+            entry.params = writes[index].params;
+            entry.address_type = writes[index].address_type;
+            entry.numbering_plan = writes[index].numbering_plan;
+            ASSERT_EQ(device::sim_write_phonebook_entry(sim.handle, device::sim_storage, index, &entry), device::sim_ok);
+        }
+    }
+    // Read back by later sessions: kept in the card's file.
+    for (std::uint32_t index = 0; index < std::size(writes); ++index)
+        EXPECT_EQ(number_kind_at(index), writes[index].read) << writes[index].what;
+
+    // A file of before, whose entries have neither.
+    device.write(L"sim.txt", "Card\tpresent\nEntry\t7\t+4930\tOld\nEntry\t8\t0301\tOld\n");
+    EXPECT_EQ(number_kind_at(7), std::pair(international, telephone));
+    EXPECT_EQ(number_kind_at(8), std::pair(national, telephone));
 }
 
 namespace {

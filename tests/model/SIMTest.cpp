@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SIM.h"
+#include "device/SimCard.h"
 #include "support/MessageLoop.h"
 #include "support/ProgramHost.h"
 
@@ -104,14 +105,17 @@ TEST_F(SimTest, ReportsEachChangeOfTheCardInOrder) {
 TEST_F(SimTest, ABusyCardLosesNoEntry) {
     tool(L"sim set 3 +4930 Anna");
     tool(L"sim busy 2");
-    // The start-up read waits for the card.
+    // The start-up read does not wait for the card: its entries come as
+    // added ones when it answers.
     SIM sim(recorder);
-    EXPECT_EQ(indices(sim), std::vector<int>{3});
+    EXPECT_TRUE(sim.contacts.empty());
+    ASSERT_TRUE(recorder.wait_for(1));
+    EXPECT_EQ(recorder.reports, Texts{L"added 3 Anna +4930"});
 
     tool(L"sim busy 1");
     tool(L"sim set 3 +4931 Anne");
-    ASSERT_TRUE(recorder.wait_for(1));
-    EXPECT_EQ(recorder.reports, Texts{L"changed 3 Anne +4931"});
+    ASSERT_TRUE(recorder.wait_for(2));
+    EXPECT_EQ(recorder.reports.back(), L"changed 3 Anne +4931");
     EXPECT_EQ(indices(sim), std::vector<int>{3});
 }
 
@@ -128,6 +132,72 @@ TEST_F(SimTest, AReportWithoutIndexAppliesEveryDifference) {
     ASSERT_TRUE(recorder.wait_for(3));
     EXPECT_EQ(recorder.reports, (Texts{L"added 3 Cleo +4933", L"removed 0", L"changed 1 Bea +4934"}));
     EXPECT_EQ(indices(sim), (std::vector<int>{1, 3}));
+}
+
+namespace {
+
+// Stores an entry as the device tool does, but from this thread without
+// serving its messages; then serves them from the moment the SIM's
+// completion for the report is queued, so that the SIM has seen the change
+// when it returns.
+bool store_and_serve_report(int index, const std::wstring& number, const std::wstring& text) {
+    device::change_sim_card([&](device::SimCard& card) {
+        card.entries[index] = device::SimCard::Entry::dialled(number, text);
+        card.report(true, index);
+        return 0;
+    });
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, 10000, QS_POSTMESSAGE, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0)
+        return false;
+    MessageLoop::dispatch_waiting([] { return false; });
+    return true;
+}
+
+}
+
+TEST_F(SimTest, AChangeTheCardDoesNotAnswerForRemovesNothingAndIsAppliedOnceItAnswers) {
+    const struct {
+        const wchar_t* fault;
+        // Empty for a busy card, which answers after so many tries.
+        const wchar_t* mend;
+        bool unindexed;
+    } cases[] = {
+        {L"sim busy 3", L"", true},
+        {L"sim absent", L"sim present", true},
+        {L"sim busy 3", L"", false},
+        {L"sim absent", L"sim present", false},
+    };
+    tool(L"sim set 0 +4930 Anna");
+    tool(L"sim set 1 +4931 Bob");
+    for (const auto& c : cases) {
+        const std::string what = testing::PrintToString(std::wstring(c.fault)) + (c.unindexed ? " unindexed" : "");
+        {
+            SimRecorder recorder;
+            SIM sim(recorder);
+            if (c.unindexed) tool(L"sim unindexed on");
+            tool(c.fault);
+            ASSERT_TRUE(store_and_serve_report(2, L"+4932", L"Cleo")) << what;
+            EXPECT_TRUE(recorder.reports.empty()) << what;
+            EXPECT_EQ(indices(sim), (std::vector<int>{0, 1})) << what;
+            if (*c.mend) tool(c.mend);
+            ASSERT_TRUE(recorder.wait_for(1)) << what;
+            EXPECT_EQ(recorder.reports, Texts{L"added 2 Cleo +4932"}) << what;
+            EXPECT_EQ(indices(sim), (std::vector<int>{0, 1, 2})) << what;
+        }
+        tool(L"sim unindexed off");
+        tool(L"sim clear 2");
+    }
+}
+
+TEST_F(SimTest, ACardThatAnswersOnlyLaterBringsItsEntriesAndLimits) {
+    tool(L"sim set 0 +4930 Anna");
+    tool(L"sim absent");
+    SIM sim(recorder);
+    EXPECT_EQ(sim.max_name_length(), 0);
+    tool(L"sim present");
+    ASSERT_TRUE(recorder.wait_for(1));
+    EXPECT_EQ(recorder.reports, Texts{L"added 0 Anna +4930"});
+    EXPECT_EQ(sim.max_name_length(), 14);
+    EXPECT_EQ(sim.max_number_length(), 40);
 }
 
 TEST_F(SimTest, WritesGiveTheCardsAnswer) {
@@ -160,6 +230,33 @@ TEST_F(SimTest, WritesGiveTheCardsAnswer) {
     tool(L"sim full on");
     EXPECT_EQ(sim.add_contact(sim_contact(-1, L"Cleo", L"1")), -1) << "a full card";
     EXPECT_EQ(indices(sim), std::vector<int>{0});
+}
+
+TEST_F(SimTest, ANumberStartingWithPlusIsWrittenInternationalAnyOtherNational) {
+    const struct {
+        const wchar_t* number;
+        std::uint32_t address_type;
+    } cases[] = {
+        {L"+4930123", device::sim_address_international},
+        {L"030123", device::sim_address_national},
+        {L"*31#+49", device::sim_address_national},
+        {L"", device::sim_address_national},
+    };
+    SIM sim(recorder);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // Written anew, then changed in its place.
+        const Contact contact = sim_contact(SIM::sim_id_base + static_cast<int>(i), L"N", cases[i].number);
+        ASSERT_EQ(sim.add_contact(sim_contact(-1, L"N", i % 2 ? L"+1" : L"1")), 0);
+        ASSERT_TRUE(sim.change_contact(contact));
+    }
+    device::StateLock lock;
+    const device::SimCard card = device::SimCard::load();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const device::SimCard::Entry& entry = card.entries.at(static_cast<int>(i));
+        EXPECT_EQ(entry.number, cases[i].number);
+        EXPECT_EQ(entry.address_type, cases[i].address_type) << testing::PrintToString(entry.number);
+        EXPECT_EQ(entry.numbering_plan, device::sim_numbering_telephone);
+    }
 }
 
 TEST_F(SimTest, WithoutACardThePhonebookIsEmpty) {

@@ -85,23 +85,29 @@ TEST_P(StartUpTest, LearnsOfEveryChangeAsThePhoneTellsIt) {
 }
 
 TEST_P(StartUpTest, StartsWithWhatTheWorkingSourcesGive) {
+    const Texts every = {L"Missed:+4931", L"Incoming:Carl", L"SIM:Anna", L"Outlook:Anna", L"Outlook:Bob", L"SIM:Dora"};
     const struct {
         const wchar_t* fault;
         Texts expected;
+        // Once the messages are served.
+        Texts later;
     } cases[] = {
-        {L"store absent", {L"Missed:+4931", L"Incoming:Carl", L"SIM:Anna", L"SIM:Dora"}},
-        {L"sim absent", {L"Missed:+4931", L"Incoming:Carl", L"Outlook:Anna", L"Outlook:Bob"}},
-        {L"phone absent", {L"SIM:Anna", L"Outlook:Anna", L"Outlook:Bob", L"SIM:Dora"}},
-        // Answered after a second.
-        {L"sim busy 1",
-         {L"Missed:+4931", L"Incoming:Carl", L"SIM:Anna", L"Outlook:Anna", L"Outlook:Bob", L"SIM:Dora"}},
+        {L"store absent", {L"Missed:+4931", L"Incoming:Carl", L"SIM:Anna", L"SIM:Dora"}, {}},
+        {L"sim absent", {L"Missed:+4931", L"Incoming:Carl", L"Outlook:Anna", L"Outlook:Bob"}, {}},
+        {L"phone absent", {L"SIM:Anna", L"Outlook:Anna", L"Outlook:Bob", L"SIM:Dora"}, {}},
+        // The start does not wait for the card; its entries come when it answers.
+        {L"sim busy 1", {L"Missed:+4931", L"Incoming:Carl", L"Outlook:Anna", L"Outlook:Bob"}, every},
     };
     fill_every_source();
     for (const auto& c : cases) {
         tool(c.fault);
         {
             Document document;
-            EXPECT_EQ(listed(document), c.expected) << testing::PrintToString(std::wstring(c.fault));
+            const std::string fault = testing::PrintToString(std::wstring(c.fault));
+            EXPECT_EQ(listed(document), c.expected) << fault;
+            if (!c.later.empty()) {
+                EXPECT_TRUE(MessageLoop::run_until([&] { return listed(document) == c.later; }, 10000)) << fault;
+            }
         }
         tool(L"store present");
         tool(L"sim present");
