@@ -52,6 +52,16 @@ struct Run {
 // window, dispatched by an inner run, ends that outer run once it is back.
 std::vector<Run> runs;
 
+// Whichever loop dispatched it: an inner run, a message box's or a popup
+// menu's. A form closed after its run, or before it, ends nothing.
+void end_run_of(HWND window) {
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (run->window != window) continue;
+        run->ended = true;
+        return;
+    }
+}
+
 // A signed 16-bit half each.
 Point point_from(LPARAM lparam) {
     return Point(static_cast<std::int16_t>(LOWORD(lparam)), static_cast<std::int16_t>(HIWORD(lparam)));
@@ -466,6 +476,9 @@ LRESULT FormImpl::on_message(UINT message, WPARAM wparam, LPARAM lparam, bool& p
             }
         }
         break;
+    case wm_modal_end:
+        end_run_of(get_window());
+        break;
     case wm_deferred:
         form.run_deferred();
         break;
@@ -500,16 +513,6 @@ void FormImpl::run_modal(Form& form) {
 void FormImpl::pump_message(const MSG& message) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
-    if (message.message == wm_modal_end) {
-        // A form closed after its run, or a message sent to any other
-        // window, ends nothing.
-        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-            if (run->window != message.hwnd) continue;
-            run->ended = true;
-            break;
-        }
-        return;
-    }
     if (static_capability_is_smartphone()) return;
     if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
         MSG typed;

@@ -64,11 +64,11 @@ public:
 
     // Until the close message of the form's own window is dispatched or
     // WM_QUIT arrives; a nested run that takes WM_QUIT posts it again for the
-    // runs around it.
+    // runs around it. The close message ends the run whichever loop
+    // dispatches it (an inner run, a message box's, a popup menu's), once
+    // this run is the innermost again; one for any other window ends nothing.
     static void run_modal(Form& form);
-    // Translates and dispatches one message. A close message ends the run of
-    // the form whose window it was posted to (once that run is the innermost
-    // again); one for any other window ends nothing.
+    // Translates and dispatches one message.
     static void pump_message(const MSG& message);
 
     void clear_owner() { owner_ = nullptr; }
