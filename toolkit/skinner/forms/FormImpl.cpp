@@ -162,6 +162,14 @@ void FormImpl::set_focus_if_activated() {
     SetFocus(get_window());
 }
 
+void FormImpl::restore_keyboard_focus() {
+    HWND window = get_window();
+    if (!owner_ || !IsWindowEnabled(window)) return;
+    // The container's own answer: this is no activation from outside, which
+    // a form may answer with more.
+    if (!owner_->Container::on_window_activated()) SetFocus(window);
+}
+
 void FormImpl::on_button_down(const Point& point, int index, bool double_click) {
     if (!held_[0] && !held_[1] && !held_[2]) SetCapture(get_window());
     last_point_ = Point(-1, -1);
@@ -538,7 +546,11 @@ FormImpl::ModalDisabler::~ModalDisabler() {
         if (std::find(disabled_.begin(), disabled_.end(), other) != disabled_.end()) EnableWindow(other->get_window(), TRUE);
     }
     Form* parent = form_.get_parent();
-    if (parent && IsWindowVisible(parent->get_window())) parent->get_impl().activate();
+    if (!parent || !IsWindowVisible(parent->get_window())) return;
+    parent->get_impl().activate();
+    // The close activated the parent while it was still disabled, when its
+    // edit box could not take the keyboard focus.
+    parent->get_impl().restore_keyboard_focus();
 }
 
 }
