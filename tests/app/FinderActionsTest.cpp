@@ -263,6 +263,9 @@ TEST_P(FinderActions, AWriteTheCardRefusesKeepsTheSIMFormWithWhatWasTyped) {
                  L"editPhone: 0123\n  editName: Zoe\nform: MessageOk\n");
     ASSERT_EQ(tool(L"press left-soft"), 0u);
     expect_shown(typed);
+    // Typing goes on where it was, in the box that had the focus.
+    ASSERT_EQ(tool(L"press text:7"), 0u);
+    expect_shown(everyone + L"form: EditSIM\n> editPhone: 01237\n  editName: Zoe\n");
     const device::SimCard unchanged = card();
     ASSERT_EQ(unchanged.entries.size(), 1u);
     EXPECT_EQ(unchanged.entries.begin()->second.text, L"Mum");

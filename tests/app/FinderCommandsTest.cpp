@@ -51,6 +51,15 @@ HWND shown_form(DWORD process, bool owned) {
     return search.found;
 }
 
+// The window with the keyboard focus on the thread of the form's window;
+// null for none.
+HWND keyboard_focus(HWND form) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!form || !GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
 SIZE window_size(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -281,6 +290,10 @@ TEST_P(CommandsFinder, ExitAnsweredNoKeepsTheFinderRunning) {
     ASSERT_EQ(tool(L"press right-soft"), 0u);
     EXPECT_TRUE(wait_for_no_owned_form());
     EXPECT_TRUE(finder_->running()) << "No keeps it running";
+    const HWND main = main_window();
+    EXPECT_EQ(wait_until<HWND>([main] { return keyboard_focus(main); }, [main](HWND focus) { return focus == main; }),
+              main)
+        << "the main form's window has the keyboard focus again";
     ASSERT_EQ(tool(L"press text:ben"), 0u);
     EXPECT_EQ(wait_for_results(L"text: BEN\nstatus line\n  [Ben] Miller\n"), L"text: BEN\nstatus line\n  [Ben] Miller\n");
     leave();

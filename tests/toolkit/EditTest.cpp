@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -714,6 +715,42 @@ TEST_F(NativeEdit, AReloadHandsTheNewWindowTheKeyboardFocusAndTheSelection) {
     ASSERT_TRUE(MessageLoop::run_until([&] { return events.changes == 3; }));
     EXPECT_EQ(edit->get_text(), L"Berg");
     EXPECT_EQ(form->keys, std::vector<int>{skinner::key_back}) << "the form sees the key as before";
+}
+
+// A dialog or a message box over the form ended: what is typed next goes
+// on into the box that was being typed in, at its selection.
+TEST_F(NativeEdit, AFormOverTheFormGivesTheKeyboardFocusBackWithTheSelectionWhenItEnds) {
+    const struct {
+        const char* what;
+        std::function<void()> over;
+    } cases[] = {
+        {"a dialog",
+         [this] {
+             Form dialog(form.get(), &skin.properties, L"Main");
+             PostMessageW(dialog.get_window(), WM_CLOSE, 0, 0);
+             dialog.do_modal();
+         }},
+        {"a message box",
+         [this] {
+             BoxAnswerer answerer;
+             Form::message_box(form.get(), L"Caption", L"Text");
+         }},
+    };
+    edit->set_text(L"030");
+    form->set_focus(true);
+    edit->set_focus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessageW(native(), EM_SETSEL, 1, 2);
+        c.over();
+        EXPECT_EQ(GetFocus(), native());
+        DWORD start = 9, end = 9;
+        SendMessageW(native(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 1u);
+        EXPECT_EQ(end, 2u);
+    }
+    PostMessageW(GetFocus(), WM_CHAR, L'7', 1);
+    EXPECT_TRUE(MessageLoop::run_until([&] { return edit->get_text() == L"070"; })) << "typed over the selection";
 }
 
 TEST_F(NativeEdit, AWindowThePlatformRefusesLeavesTheEditBoxDrawn) {

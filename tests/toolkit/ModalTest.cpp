@@ -7,6 +7,8 @@
 
 #include "FormFixture.h"
 #include "skinner/forms/Form.h"
+#include "skinner/menus/PopupMenu.h"
+#include "skinner/menus/VBCollection.h"
 
 using namespace form_test;
 using skinner::Form;
@@ -197,6 +199,59 @@ TEST_P(ModalTest, ACloseMessageOfAWindowThatRunsNothingEndsNoRun) {
         EXPECT_FALSE(Watchdog::fired());
         EXPECT_EQ(main.broadcasts.size(), 2u) << "the main form's run ended early";
         EXPECT_FALSE(IsWindowVisible(main.get_window()));
+    }
+}
+
+namespace {
+
+// Dismisses this thread's popup menu once it shows.
+void CALLBACK dismiss_menu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    KillTimer(nullptr, timer);
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
+}
+
+// The close was posted before a message box or a popup menu opened, and
+// that one's own loop dispatched it: the run ends once its loop is back.
+TEST_P(ModalTest, ACloseThatAnotherLoopDispatchesEndsTheRunWhenItsLoopIsBack) {
+    const struct {
+        const char* what;
+        std::function<void(Form& dialog)> other_loop;
+    } cases[] = {
+        {"a message box",
+         [](Form& dialog) {
+             BoxAnswerer answerer;
+             Form::message_box(&dialog, L"Caption", L"Text");
+         }},
+        {"a popup menu",
+         [](Form& dialog) {
+             VBCollection menu(L"", L"");
+             menu.children.push_back(VBCollection(L"one", L"One"));
+             SetTimer(nullptr, 0, 20, &dismiss_menu);
+             skinner::track_popup_menu(dialog, menu, Point(10, 10), 0, 0, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestForm main(nullptr, &skin.properties, L"Main");
+        TestForm dialog(&main, &skin.properties, L"Dialog");
+        bool shown_after_other_loop = true;
+        dialog.on_broadcast = [&] {
+            PostMessageW(dialog.get_window(), WM_CLOSE, 0, 0);
+            c.other_loop(dialog);
+            shown_after_other_loop = IsWindowVisible(dialog.get_window()) != FALSE;
+        };
+        PostMessageW(dialog.get_window(), skinner::wm_setting_change, SPI_SETWORKAREA, 0);
+        Watchdog watchdog(dialog);
+        dialog.do_modal();
+        EXPECT_FALSE(Watchdog::fired()) << "the run went on under a hidden form";
+        EXPECT_EQ(dialog.close_requests, 1);
+        EXPECT_FALSE(shown_after_other_loop) << "the other loop dispatched the close";
+        EXPECT_TRUE(IsWindowEnabled(main.get_window()));
+        EXPECT_EQ(Form::current(), nullptr);
     }
 }
 

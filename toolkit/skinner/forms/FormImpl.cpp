@@ -52,6 +52,16 @@ struct Run {
 // window, dispatched by an inner run, ends that outer run once it is back.
 std::vector<Run> runs;
 
+// Whichever loop dispatched it: an inner run, a message box's or a popup
+// menu's. A form closed after its run, or before it, ends nothing.
+void end_run_of(HWND window) {
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (run->window != window) continue;
+        run->ended = true;
+        return;
+    }
+}
+
 // A signed 16-bit half each.
 Point point_from(LPARAM lparam) {
     return Point(static_cast<std::int16_t>(LOWORD(lparam)), static_cast<std::int16_t>(HIWORD(lparam)));
@@ -150,6 +160,14 @@ BOOL CALLBACK FormImpl::activate_owned(HWND window, LPARAM self) {
 void FormImpl::set_focus_if_activated() {
     os::log() << L"FormImpl::set_focus_if_activated\n";
     SetFocus(get_window());
+}
+
+void FormImpl::restore_keyboard_focus() {
+    HWND window = get_window();
+    if (!owner_ || !IsWindowEnabled(window)) return;
+    // The container's own answer: this is no activation from outside, which
+    // a form may answer with more.
+    if (!owner_->Container::on_window_activated()) SetFocus(window);
 }
 
 void FormImpl::on_button_down(const Point& point, int index, bool double_click) {
@@ -466,6 +484,9 @@ LRESULT FormImpl::on_message(UINT message, WPARAM wparam, LPARAM lparam, bool& p
             }
         }
         break;
+    case wm_modal_end:
+        end_run_of(get_window());
+        break;
     case wm_deferred:
         form.run_deferred();
         break;
@@ -500,16 +521,6 @@ void FormImpl::run_modal(Form& form) {
 void FormImpl::pump_message(const MSG& message) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
-    if (message.message == wm_modal_end) {
-        // A form closed after its run, or a message sent to any other
-        // window, ends nothing.
-        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-            if (run->window != message.hwnd) continue;
-            run->ended = true;
-            break;
-        }
-        return;
-    }
     if (static_capability_is_smartphone()) return;
     if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
         MSG typed;
@@ -535,7 +546,11 @@ FormImpl::ModalDisabler::~ModalDisabler() {
         if (std::find(disabled_.begin(), disabled_.end(), other) != disabled_.end()) EnableWindow(other->get_window(), TRUE);
     }
     Form* parent = form_.get_parent();
-    if (parent && IsWindowVisible(parent->get_window())) parent->get_impl().activate();
+    if (!parent || !IsWindowVisible(parent->get_window())) return;
+    parent->get_impl().activate();
+    // The close activated the parent while it was still disabled, when its
+    // edit box could not take the keyboard focus.
+    parent->get_impl().restore_keyboard_focus();
 }
 
 }

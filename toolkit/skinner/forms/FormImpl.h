@@ -39,7 +39,8 @@ public:
         // Disables every other live form whose window is enabled.
         explicit ModalDisabler(Form& form);
         // Enables them again, those still alive, and brings the run form's
-        // parent to the front when its window is visible.
+        // parent to the front with its keyboard focus when its window is
+        // visible.
         ~ModalDisabler();
 
     private:
@@ -58,17 +59,21 @@ public:
     // bar does not).
     void activate();
     void set_focus_if_activated();
+    // The keyboard focus where the form had it: the native window of its
+    // focused edit box, with the selection it had, else the form's window.
+    // Nothing while the window is disabled.
+    void restore_keyboard_focus();
     // Index 0 the stylus, 1 a second button, 2 tap-and-hold.
     void on_button_down(const Point& point, int index, bool double_click);
     void on_button_up(const Point& point, int index);
 
     // Until the close message of the form's own window is dispatched or
     // WM_QUIT arrives; a nested run that takes WM_QUIT posts it again for the
-    // runs around it.
+    // runs around it. The close message ends the run whichever loop
+    // dispatches it (an inner run, a message box's, a popup menu's), once
+    // this run is the innermost again; one for any other window ends nothing.
     static void run_modal(Form& form);
-    // Translates and dispatches one message. A close message ends the run of
-    // the form whose window it was posted to (once that run is the innermost
-    // again); one for any other window ends nothing.
+    // Translates and dispatches one message.
     static void pump_message(const MSG& message);
 
     void clear_owner() { owner_ = nullptr; }
