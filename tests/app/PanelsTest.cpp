@@ -205,15 +205,17 @@ protected:
 TEST_P(PanelsTest, KeypadCaptionsComeFromBothLayouts) {
     finder->show(finder->smartphone.get());
     PanelFilterSmartphone& panel = *finder->smartphone;
-    EXPECT_EQ(key(panel, L"chk2")->get_caption(), L"2 abc");
-    EXPECT_EQ(key(panel, L"chk2")->get_caption_long(), L"2 абвг");
-    EXPECT_EQ(key(panel, L"chkPlus")->get_caption(), L"*");
+    // The letters only: the skin shows the key's digit.
+    EXPECT_EQ(key(panel, L"chk2")->get_caption(), L"abc");
+    EXPECT_EQ(key(panel, L"chk2")->get_caption_long(), L"абвг");
+    EXPECT_EQ(key(panel, L"chk0")->get_caption(), L"+");
+    EXPECT_EQ(key(panel, L"chkPlus")->get_caption(), L"") << "the skin shows its * and #";
     EXPECT_EQ(key(panel, L"chkC")->get_caption(), L"") << "Back has no text to look up";
 
     // A layout that is not installed leaves its caption line empty.
     document.settings.smartphone_1_panel_type = L"Missing";
     finder->show(finder->smartphone.get());
-    EXPECT_EQ(key(panel, L"chk2")->get_caption(), L"2 abc");
+    EXPECT_EQ(key(panel, L"chk2")->get_caption(), L"abc");
     EXPECT_EQ(key(panel, L"chk2")->get_caption_long(), L"");
 }
 
@@ -485,9 +487,9 @@ TEST_P(PanelsTest, KeysShowBothCaptionLines) {
             for (int x = p.x; x < p.x + k->get_size().x; ++x) count += buffer.pixel(x, y) != form_test::back;
         return count;
     };
-    EXPECT_GT(drawn(L"chk2", true), 0) << "2 abc";
-    EXPECT_GT(drawn(L"chk2", false), 0) << "2 абвг";
-    EXPECT_GT(drawn(L"chk1", true), 0) << "1 .,";
+    EXPECT_GT(drawn(L"chk2", true), 0) << "abc";
+    EXPECT_GT(drawn(L"chk2", false), 0) << "абвг";
+    EXPECT_GT(drawn(L"chk1", true), 0) << ".,";
     EXPECT_EQ(drawn(L"chkC", true) + drawn(L"chkC", false), 0) << "no caption";
 }
 
