@@ -399,10 +399,20 @@ struct Place {
     std::wstring form;  // the name the program reads the control by
 };
 
-// The forms a screen shows, from the program's top forms through the
-// panels' templates: each control with the name the program reads it by.
-// A top form's controls are those of all its variants; the chosen one's
-// are kept.
+// Whether the source form is the variant the skin chose for the name: the
+// one of its size.
+bool chosen_variant(skinner::Properties& skin, const skinwriter::Section& form, const std::wstring& name) {
+    const skinner::Point chosen = skin.get_form_point(name, L"Size", skinner::Point());
+    const int scale = skin.skin().scale();
+    return std::any_of(form.properties.begin(), form.properties.end(), [&](const skinwriter::Property& property) {
+        return property.name == L"Size" && property.numbers[0] * scale == chosen.x &&
+               property.numbers[1] * scale == chosen.y;
+    });
+}
+
+// The forms a screen shows, from the program's top forms (each in the
+// variant chosen for the screen) through the panels' templates: each
+// control with the name the program reads it by.
 std::vector<Place> shown_controls(skinner::Properties& skin, const std::vector<skinwriter::Section>& forms,
                                   const std::vector<std::wstring>& top_forms) {
     std::vector<Place> places;
@@ -414,13 +424,9 @@ std::vector<Place> shown_controls(skinner::Properties& skin, const std::vector<s
         pending.pop_back();
         if (!seen.insert(name).second) continue;
         for (const skinwriter::Section& form : forms) {
-            if (prefix ? !form.name.starts_with(name) : form.name != name) continue;
+            if (prefix ? !form.name.starts_with(name) || !chosen_variant(skin, form, name) : form.name != name)
+                continue;
             for (const skinwriter::Section& control : form.controls) {
-                if (!skin.skin().has_control(name, control.name)) continue;
-                if (std::any_of(places.begin(), places.end(), [&](const Place& place) {
-                        return place.form == name && place.control->name == control.name;
-                    }))
-                    continue;
                 places.push_back({&control, name});
                 const std::wstring inner = skin.get_string(name, control.name, L"FormTemplate", L"");
                 if (!inner.empty()) pending.emplace_back(inner, false);
@@ -505,7 +511,7 @@ public:
         const skinwriter::Section& control = *place.control;
         const skinner::Point size = point(place, L"Size");
         const skinner::Point border_min = point(place, L"BorderMin");
-        const std::wstring digit = skin_.get_string(place.form, control.name, L"Text", L"");
+        const std::wstring own_text = skin_.get_string(place.form, control.name, L"Text", L"");
         skinner::Point begin, end;
         for (const std::wstring& name : declared(control, skinner::skin_format::picture_records)) {
             const skinner::Picture picture = skin_.get_picture(place.form, control.name, name, skinner::Picture());
@@ -521,9 +527,9 @@ public:
             for (const auto& [font_name, font] : distinct_fonts(skin_, place.form, control)) {
                 const skinner::Point shown = font.measure(caption);
                 // The skin's text and a caption share the key's width.
-                const int digit_end = border_min.x + font.measure(digit).x;
+                const int own_end = border_min.x + font.measure(own_text).x;
                 const int caption_begin = size.x - end.x - shown.x;
-                const skinner::Point room(caption.empty() ? inner.x : caption_begin - digit_end - gap + shown.x,
+                const skinner::Point room(caption.empty() ? inner.x : caption_begin - own_end - gap + shown.x,
                                           inner.y);
                 expect_within(place, font_name, layout.name() + L" " + label, caption, shown, room);
             }
