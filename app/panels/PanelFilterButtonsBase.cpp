@@ -24,8 +24,14 @@ const KeyDefinition key_definitions[] = {
     {L"chk9", 55, L"9", L"9", 1, 1},   {L"chkC", 11, L"", L"", -2, 0},    {L"chkPlus", 58, L"*", L"#", 2, 0},
 };
 
-std::wstring key_text(const Keyboard* keyboard, const std::wstring& key) {
-    return keyboard ? keyboard->key_text(key) : std::wstring();
+// The skin shows the key's own text, so a caption gives its letters only: a
+// layout that writes the key in front of them ("2 abc") shows what follows.
+std::wstring caption_of(const Keyboard* keyboard, const std::wstring& key) {
+    const std::wstring text = keyboard ? keyboard->key_text(key) : std::wstring();
+    if (key.empty() || !text.starts_with(key)) return text;
+    if (text.size() > key.size() && text[key.size()] != L' ') return text;
+    const std::size_t letters = text.find_first_not_of(L' ', key.size());
+    return letters == std::wstring::npos ? std::wstring() : text.substr(letters);
 }
 
 }
@@ -120,8 +126,8 @@ std::unique_ptr<MatchRule> PanelFilterButtonsBase::match(const std::wstring& tex
 void PanelFilterButtonsBase::on_update(const Hint& hint) {
     if (hint.panels_changed) {
         for (ControlAutoCheckbox* key : buttons) {
-            key->set_caption(key_text(keyboard_top, key->label));
-            key->set_caption_long(key_text(keyboard_bottom, key->label));
+            key->set_caption(caption_of(keyboard_top, key->label));
+            key->set_caption_long(caption_of(keyboard_bottom, key->label));
         }
     }
     PanelFilter::on_update(hint);

@@ -22,7 +22,8 @@ public:
     bool on_key_down(int key) override;
     bool on_key_up(int key) override;
     std::unique_ptr<MatchRule> match(const std::wstring& text) const override;
-    // On a layout change the captions, then the rebuild.
+    // On a layout change the captions (the letters of each key, without the
+    // key's own text, which the skin shows), then the rebuild.
     void on_update(const Hint& hint) override;
     void on_timer(liba::Timer& timer) override;
 

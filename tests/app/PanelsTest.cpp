@@ -205,16 +205,44 @@ protected:
 TEST_P(PanelsTest, KeypadCaptionsComeFromBothLayouts) {
     finder->show(finder->smartphone.get());
     PanelFilterSmartphone& panel = *finder->smartphone;
-    EXPECT_EQ(key(panel, L"chk2")->get_caption(), L"2 abc");
-    EXPECT_EQ(key(panel, L"chk2")->get_caption_long(), L"2 абвг");
-    EXPECT_EQ(key(panel, L"chkPlus")->get_caption(), L"*");
+    // The letters only: the skin shows the key's digit.
+    EXPECT_EQ(key(panel, L"chk2")->get_caption(), L"abc");
+    EXPECT_EQ(key(panel, L"chk2")->get_caption_long(), L"абвг");
+    EXPECT_EQ(key(panel, L"chk0")->get_caption(), L"+");
+    EXPECT_EQ(key(panel, L"chkPlus")->get_caption(), L"") << "the skin shows its * and #";
     EXPECT_EQ(key(panel, L"chkC")->get_caption(), L"") << "Back has no text to look up";
 
     // A layout that is not installed leaves its caption line empty.
     document.settings.smartphone_1_panel_type = L"Missing";
     finder->show(finder->smartphone.get());
-    EXPECT_EQ(key(panel, L"chk2")->get_caption(), L"2 abc");
+    EXPECT_EQ(key(panel, L"chk2")->get_caption(), L"abc");
     EXPECT_EQ(key(panel, L"chk2")->get_caption_long(), L"");
+}
+
+// A layout that writes each key in front of its letters, as "2 abc": the
+// skin shows the digit, the caption the letters alone.
+TEST_P(PanelsTest, KeypadCaptionsLeaveTheKeysOwnTextToTheSkin) {
+    document.keyboards.emplace_back(L"Written", L"Smartphone T",
+                                    std::vector<KeyMapping>{{L"2 abc", L"ABC", L"2"},
+                                                            {L"0  +", L"+", L"0"},
+                                                            {L"1", L"", L"1"},
+                                                            {L"*", L"", L"*"},
+                                                            {L"3def", L"DEF", L"3"},
+                                                            {L"ghi 4", L"GHI", L"4"}});
+    document.settings.smartphone_1_panel_type = L"Written";
+    finder->show(finder->smartphone.get());
+    PanelFilterSmartphone& panel = *finder->smartphone;
+    const struct {
+        const wchar_t* key;
+        const wchar_t* caption;
+    } cases[] = {
+        {L"chk2", L"abc"}, {L"chk0", L"+"}, {L"chk1", L""}, {L"chkPlus", L""},
+        // Not the key and a blank in front: shown as written.
+        {L"chk3", L"3def"}, {L"chk4", L"ghi 4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(key(panel, c.key)->get_caption_long(), c.caption) << testing::PrintToString(std::wstring(c.key));
+    EXPECT_EQ(key(panel, L"chk2")->get_caption(), L"abc") << "the shipped layout";
 }
 
 TEST_P(PanelsTest, SmartphoneShortAndLongPresses) {
@@ -485,9 +513,9 @@ TEST_P(PanelsTest, KeysShowBothCaptionLines) {
             for (int x = p.x; x < p.x + k->get_size().x; ++x) count += buffer.pixel(x, y) != form_test::back;
         return count;
     };
-    EXPECT_GT(drawn(L"chk2", true), 0) << "2 abc";
-    EXPECT_GT(drawn(L"chk2", false), 0) << "2 абвг";
-    EXPECT_GT(drawn(L"chk1", true), 0) << "1 .,";
+    EXPECT_GT(drawn(L"chk2", true), 0) << "abc";
+    EXPECT_GT(drawn(L"chk2", false), 0) << "абвг";
+    EXPECT_GT(drawn(L"chk1", true), 0) << ".,";
     EXPECT_EQ(drawn(L"chkC", true) + drawn(L"chkC", false), 0) << "no caption";
 }
 
@@ -536,7 +564,7 @@ TEST_P(PanelsTest, BuildOnTheShippedSkin) {
         finder->show(panel);
         EXPECT_TRUE(panel->is_visible()) << std::string(panel->type_name().begin(), panel->type_name().end());
     }
-    EXPECT_EQ(key(*finder->t, L"chk2")->get_caption_long(), L"2 абвг");
+    EXPECT_EQ(key(*finder->t, L"chk2")->get_caption_long(), L"абвг");
     press(VK_UP);
     EXPECT_TRUE(after_the_timers(L"3"));
     finder.reset();

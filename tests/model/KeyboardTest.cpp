@@ -143,10 +143,14 @@ TEST_F(KeyboardFileTest, ShippedLayoutsCoverTheKeypad) {
     const Keyboard cyrillic(L"%app_path%/keyboards/Cyrillic.xml");
     for (const Keyboard* layout : {&latin, &cyrillic}) {
         EXPECT_EQ(layout->panels(), L"Smartphone T") << testing::PrintToString(layout->name());
-        for (const wchar_t* key : {L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"*", L"#"})
-            EXPECT_NE(layout->key_text(key), L"") << testing::PrintToString(layout->name()) << " key " << char(key[0]);
+        // The skin shows the key's digit: the caption is the letters alone.
+        for (const wchar_t* key : {L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"}) {
+            const std::wstring caption = layout->key_text(key);
+            EXPECT_NE(caption, L"") << testing::PrintToString(layout->name()) << " key " << char(key[0]);
+            EXPECT_EQ(caption.find(key), std::wstring::npos) << testing::PrintToString(caption);
+        }
     }
-    EXPECT_EQ(latin.key_text(L"2"), L"2 abc");
+    EXPECT_EQ(latin.key_text(L"2"), L"abc");
     struct Case {
         const Keyboard& layout;
         wchar_t key;

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Keyboard.h"
 #include "SkinSource.h"
 #include "Settings.h"
 #include "liba/StringTranslator.h"
+#include "liba/Text.h"
+#include "os/ComInit.h"
+#include "skinner/drawing/Font.h"
 #include "skinner/pictures/Picture.h"
 #include "skinner/pictures/PictureRep.h"
 #include "skinner/platform/Platform.h"
@@ -383,5 +387,290 @@ TEST(ShippedSkins, ASkinLackingAControlOfATemplateFormIsRefused) {
     ASSERT_NE(renamed, source);
     skinner::Properties skin;
     EXPECT_FALSE(skin.load_checked_skin(changed_default_skin(folder, renamed), size, Settings::main_skin_needs()));
+    skinner::reset_device_tests();
+}
+
+namespace {
+
+// Where a shipped text shows: a control of a form the program builds on
+// this screen, and the room that control leaves it.
+struct Place {
+    const skinwriter::Section* control;
+    std::wstring form;  // the name the program reads the control by
+};
+
+// Whether the source form is the variant the skin chose for the name: the
+// one of its size.
+bool chosen_variant(skinner::Properties& skin, const skinwriter::Section& form, const std::wstring& name) {
+    const skinner::Point chosen = skin.get_form_point(name, L"Size", skinner::Point());
+    const int scale = skin.skin().scale();
+    return std::any_of(form.properties.begin(), form.properties.end(), [&](const skinwriter::Property& property) {
+        return property.name == L"Size" && property.numbers[0] * scale == chosen.x &&
+               property.numbers[1] * scale == chosen.y;
+    });
+}
+
+// The forms a screen shows, from the program's top forms (each in the
+// variant chosen for the screen) through the panels' templates: each
+// control with the name the program reads it by.
+std::vector<Place> shown_controls(skinner::Properties& skin, const std::vector<skinwriter::Section>& forms,
+                                  const std::vector<std::wstring>& top_forms) {
+    std::vector<Place> places;
+    std::vector<std::pair<std::wstring, bool>> pending;
+    for (const std::wstring& form : top_forms) pending.emplace_back(form, true);
+    std::set<std::wstring> seen;
+    while (!pending.empty()) {
+        auto [name, prefix] = pending.back();
+        pending.pop_back();
+        if (!seen.insert(name).second) continue;
+        for (const skinwriter::Section& form : forms) {
+            if (prefix ? !form.name.starts_with(name) || !chosen_variant(skin, form, name) : form.name != name)
+                continue;
+            for (const skinwriter::Section& control : form.controls) {
+                places.push_back({&control, name});
+                const std::wstring inner = skin.get_string(name, control.name, L"FormTemplate", L"");
+                if (!inner.empty()) pending.emplace_back(inner, false);
+            }
+        }
+    }
+    return places;
+}
+
+std::vector<std::wstring> declared(const skinwriter::Section& control, skinner::skin_format::RecordType type) {
+    std::vector<std::wstring> names;
+    for (const skinwriter::Property& property : control.properties)
+        if (property.type == type) names.push_back(property.name);
+    return names;
+}
+
+// The looks' fonts of a control, each description once: the first look
+// that names it.
+std::vector<std::pair<std::wstring, skinner::Font>> distinct_fonts(skinner::Properties& skin, const std::wstring& form,
+                                                                   const skinwriter::Section& control,
+                                                                   const std::wstring& prefix = L"") {
+    std::vector<std::pair<std::wstring, skinner::Font>> fonts;
+    for (const std::wstring& name : declared(control, skinner::skin_format::font_records)) {
+        if (!name.starts_with(prefix)) continue;
+        const skinner::Font font = skin.get_font(form, control.name, name, skinner::Font());
+        const bool known = std::any_of(fonts.begin(), fonts.end(), [&](const auto& other) {
+            return !(other.second.desc() < font.desc()) && !(font.desc() < other.second.desc());
+        });
+        if (!known) fonts.emplace_back(name, font);
+    }
+    return fonts;
+}
+
+std::string narrow(const std::wstring& text) { return testing::PrintToString(text); }
+
+// The texts that code sets on controls of the shipped forms, by language key.
+struct CodeText {
+    const wchar_t* form;
+    const wchar_t* control;
+    std::vector<std::wstring> keys;
+};
+const CodeText code_texts[] = {
+    {L"MessageYesNo", L"btnCaption", {L"ReallyExitTitle", L"DeleteContactTitle"}},
+    {L"MessageYesNo", L"frmText", {L"ReallyExitText", L"DeleteContactText"}},
+    {L"MessageOk", L"btnCaption", {L"MorePanelsTitle", L"SIMWriteFailedTitle", L"NewContactFailedTitle",
+                                   L"MailRefusedTitle"}},
+    {L"MessageOk", L"frmText", {L"MorePanelsText", L"SIMWriteFailedText", L"NewContactFailedText",
+                                L"MailAddressEmpty", L"MailAddressDash", L"MailAddressQuote", L"MailAddressControl",
+                                L"MailAddressBlank"}},
+};
+const wchar_t* const action_rows[] = {L"ManageContact", L"EditContact", L"DeleteContact"};
+
+// Measures each text in each font a control declares against the room it
+// leaves, and says for each misfit which text, control, font and screen.
+class TextFit {
+public:
+    TextFit(skinner::Properties& skin, std::wstring where) : skin_(skin), where_(narrow(where)) {}
+
+    // One line between the borders, or wrapped at blanks when the frame wraps.
+    void text(const Place& place, const std::wstring& key, const std::wstring& text) {
+        const skinwriter::Section& control = *place.control;
+        const skinner::Point size = point(place, L"Size");
+        const skinner::Point border_min = point(place, L"BorderMin");
+        const skinner::Point border_max = skin_.get_point(place.form, control.name, L"BorderMax", border_min);
+        const skinner::Point room = size - border_min - border_max;
+        const bool wrap = skin_.get_int(place.form, control.name, L"Wrap", 0) != 0;
+        for (const auto& [font_name, font] : distinct_fonts(skin_, place.form, control)) {
+            const std::vector<std::wstring> lines = wrap ? wrapped(font, text, room.x) : std::vector{text};
+            skinner::Point extent;
+            for (const std::wstring& line : lines) {
+                const skinner::Point measured = font.measure(line);
+                extent.x = std::max(extent.x, measured.x);
+                extent.y += measured.y;
+            }
+            expect_within(place, font_name, key, text, extent, room);
+        }
+    }
+
+    // A key of a keypad: the skin's text at the left, the layouts' captions
+    // at the right inside the look's picture borders, top and bottom.
+    void key(const Place& place, const std::vector<Keyboard>& layouts, const std::wstring& label) {
+        const skinwriter::Section& control = *place.control;
+        const skinner::Point size = point(place, L"Size");
+        const skinner::Point border_min = point(place, L"BorderMin");
+        const std::wstring own_text = skin_.get_string(place.form, control.name, L"Text", L"");
+        skinner::Point begin, end;
+        for (const std::wstring& name : declared(control, skinner::skin_format::picture_records)) {
+            const skinner::Picture picture = skin_.get_picture(place.form, control.name, name, skinner::Picture());
+            const skinner::Point b = picture.inner_begin() - picture.source_origin();
+            const skinner::Point e = picture.source_end() - picture.inner_end();
+            begin = skinner::Point(std::max(begin.x, b.x), std::max(begin.y, b.y));
+            end = skinner::Point(std::max(end.x, e.x), std::max(end.y, e.y));
+        }
+        const skinner::Point inner = size - begin - end;
+        const int gap = 2 * skin_.skin().scale();
+        for (const Keyboard& layout : layouts) {
+            const std::wstring caption = layout.key_text(label);
+            for (const auto& [font_name, font] : distinct_fonts(skin_, place.form, control)) {
+                const skinner::Point shown = font.measure(caption);
+                // The skin's text and a caption share the key's width.
+                const int own_end = border_min.x + font.measure(own_text).x;
+                const int caption_begin = size.x - end.x - shown.x;
+                const skinner::Point room(caption.empty() ? inner.x : caption_begin - own_end - gap + shown.x,
+                                          inner.y);
+                expect_within(place, font_name, layout.name() + L" " + label, caption, shown, room);
+            }
+            EXPECT_TRUE(label.empty() || caption.find(label) == std::wstring::npos)
+                << narrow(caption) << " of " << narrow(layout.name()) << " repeats the key's " << narrow(label);
+        }
+    }
+
+    // A row of the actions list: its text beside the icon column.
+    void row(const Place& place, const std::wstring& key, const std::wstring& text) {
+        const skinwriter::Section& control = *place.control;
+        const int item_height = skin_.get_metric(place.form, control.name, L"ItemHeight", 40);
+        const skinner::Point room(point(place, L"Size").x - skin_.get_metric(place.form, control.name, L"ScrollWidth", 0) -
+                                      item_height * 3 / 2,
+                                  item_height);
+        for (const auto& [font_name, font] : distinct_fonts(skin_, place.form, control, L"Item"))
+            expect_within(place, font_name, key, text, font.measure(text), room);
+    }
+
+    // The ids of the controls measured.
+    const std::set<std::wstring>& reached() const { return reached_; }
+
+private:
+    skinner::Point point(const Place& place, const wchar_t* name) {
+        return skin_.get_point(place.form, place.control->name, name, skinner::Point());
+    }
+
+    // Greedily at blanks and at the two characters "\n", as a wrapping frame
+    // lays its text out.
+    static std::vector<std::wstring> wrapped(const skinner::Font& font, std::wstring text, int width) {
+        for (std::size_t at = 0; (at = text.find(L"\\n", at)) != std::wstring::npos;) text.replace(at, 2, L"\n");
+        std::vector<std::wstring> lines;
+        std::wistringstream paragraphs(text);
+        std::wstring paragraph;
+        while (std::getline(paragraphs, paragraph)) {
+            std::wistringstream words(paragraph);
+            std::wstring word, line;
+            while (words >> word) {
+                const std::wstring longer = line.empty() ? word : line + L" " + word;
+                if (!line.empty() && font.measure(longer).x > width) {
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = longer;
+                }
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    void expect_within(const Place& place, const std::wstring& font, const std::wstring& key, const std::wstring& text,
+                       const skinner::Point& extent, const skinner::Point& room) {
+        reached_.insert(place.control->name);
+        EXPECT_TRUE(extent.x <= room.x && extent.y <= room.y)
+            << narrow(text) << " (" << narrow(key) << ") in " << narrow(place.form + L" " + place.control->name)
+            << ", font " << narrow(font) << ": " << extent.x << " x " << extent.y << " pixels, room " << room.x
+            << " x " << room.y << "; " << where_;
+    }
+
+    skinner::Properties& skin_;
+    std::string where_;
+    std::set<std::wstring> reached_;
+};
+
+skinwriter::SkinSource parsed_source(const char* name) {
+    std::vector<skinwriter::Diagnostic> diagnostics;
+    skinwriter::SkinSource parsed = skinwriter::parse_skin_source(shipped_source(name), diagnostics);
+    EXPECT_TRUE(diagnostics.empty()) << name;
+    return parsed;
+}
+
+bool is_keypad_key(const std::wstring& id) {
+    return std::find(keypad.begin(), keypad.end(), id) != keypad.end();
+}
+
+}
+
+// Every text the program ships, in each language, measured in the font of
+// the control that shows it against that control's room, on every screen
+// the skins serve; a key's captions from every shipped layout beside the
+// skin's text on it. The system's own menus and soft keys size themselves.
+TEST(ShippedTexts, FitTheirControlsOnEveryScreenInEveryLanguage) {
+    os::ComInit com;
+    const std::vector<Keyboard> layouts = find_keyboards();
+    ASSERT_GE(layouts.size(), 2u);
+    const struct {
+        std::wstring path;
+        const char* source;
+        std::vector<std::wstring> top_forms;
+        std::vector<std::wstring> reached;
+    } skins[] = {
+        {main_skins[0], "default/Default.txt", {L"Main", L"EditSIM"}, with_enter(keypad)},
+        {main_skins[1], "graphite/Graphite.txt", {L"Main", L"EditSIM"}, with_enter(keypad)},
+        {dialogs_skin, "dialogs/dialogs.txt", {L"MessageYesNo", L"MessageOk", L"About"},
+         {L"btnCaption", L"frmText", L"btnYes", L"btnNo", L"btnOk"}},
+    };
+    for (const Screen& screen : screens) {
+        SimulatedDevice device(screen.profile);
+        skinner::reset_device_tests();
+        for (const auto& shipped : skins) {
+            const skinwriter::SkinSource source = parsed_source(shipped.source);
+            skinner::Properties skin;
+            ASSERT_TRUE(skin.load_checked_skin(shipped.path, skinner::get_screen_size(), {}));
+            for (const wchar_t* language_name : {L"English.lng", L"German.lng"}) {
+                ASSERT_TRUE(skin.load_language(program_folder + L"/" + language_name));
+                const liba::StringTranslator words = language(language_name);
+                TextFit fit(skin, std::filesystem::path(shipped.path).filename().wstring() + L", " + language_name +
+                                      L", " + liba::widen(screen.name));
+                for (const Place& place : shown_controls(skin, source.forms, shipped.top_forms)) {
+                    const std::wstring& id = place.control->name;
+                    for (const wchar_t* name : {L"Text", L"CheckedText"}) {
+                        const std::wstring text = skin.get_string(place.form, id, name, L"");
+                        if (!text.empty()) fit.text(place, name, text);
+                    }
+                    if (is_keypad_key(id) && (place.form.starts_with(L"Keys") || place.form.starts_with(L"Joystick"))) {
+                        const std::size_t at = std::find(keypad.begin(), keypad.end(), id) - keypad.begin();
+                        const std::wstring label = id == L"chkC" ? L"" : id == L"chkPlus" ? L"*" : std::wstring(1, L'0' + wchar_t(at));
+                        fit.key(place, layouts, label);
+                    }
+                    for (const CodeText& code : code_texts) {
+                        if (place.form != code.form || id != code.control) continue;
+                        for (const std::wstring& key : code.keys) fit.text(place, key, words.translate(key, L""));
+                    }
+                    // A contact the store refused a field of.
+                    if (place.form == L"MessageOk" && id == L"frmText") {
+                        for (const auto& [key, text] : words.entries())
+                            if (key.starts_with(L"Field"))
+                                fit.text(place, key, words.translate(L"NewContactRefusedText", L"") + L" " + text);
+                    }
+                    if (id == L"listActions")
+                        for (const wchar_t* key : action_rows) fit.row(place, key, words.translate(key, L""));
+                }
+                for (const std::wstring& id : shipped.reached)
+                    EXPECT_EQ(fit.reached().count(id), 1u) << narrow(id) << " measured";
+                if (shipped.top_forms.front() == L"Main") {
+                    EXPECT_EQ(fit.reached().count(L"listActions"), 1u);
+                    EXPECT_EQ(fit.reached().count(L"btnYes"), 1u) << "the SIM entry form";
+                }
+            }
+        }
+    }
     skinner::reset_device_tests();
 }
