@@ -138,11 +138,14 @@ void PanelActions::delete_contact() {
     FormMessage question(get_form(), &document.settings.dialogs_skin, translate(L"DeleteContactTitle"),
                          translate(L"DeleteContactText"), L"MessageYesNo");
     if (question.show_modal() != L"btnYes") return;
-    if (contact_.kind == kind_outlook) {
-        document.contact_manager.erase_contact(contact_.id);
-    } else {
-        document.sim.remove_contact(contact_.id);
-    }
+    const bool store = contact_.kind == kind_outlook;
+    const bool deleted = store ? document.contact_manager.erase_contact(contact_.id)
+                               : document.sim.remove_contact(contact_.id);
+    // The list changes only when the source reports the deletion; a refusal
+    // leaves the entry listed, and the user is told why.
+    if (!deleted)
+        show_notice(get_form(), translate(L"DeleteContactTitle"),
+                    translate(store ? L"StoreDeleteFailedText" : L"SIMDeleteFailedText"));
 }
 
 MailAddressFault mail_address_fault(const std::wstring& address) {

@@ -285,6 +285,55 @@ TEST_F(PanelActionsTest, DeletingASIMEntryReachesTheCard) {
     EXPECT_EQ(card().entries.count(4), 0u);
 }
 
+// A delete the store or the card refuses, absent or without the entry,
+// says so in a notice; the entry stays where it was.
+TEST_F(PanelActionsTest, ADeleteTheSourceRefusesSaysWhyAndKeepsTheEntry) {
+    ASSERT_EQ(ProgramHost::tool(L"sim set 4 +4930 Bob"), 0u);
+    ContactEntry anna = entry(L"Outlook", 0);
+    anna.mobile_phone = L"+4931";
+    anna.id = document.contact_manager.create_contact(anna);
+    ASSERT_GT(anna.id, 0);
+    ContactEntry bob = entry(L"SIM", SIM::sim_id_base + 4);
+    bob.mobile_phone = L"+4930";
+    ContactEntry not_in_store = anna;
+    not_in_store.id = anna.id + 100;
+    ContactEntry empty_place = bob;
+    empty_place.id = SIM::sim_id_base + 5;
+    const std::wstring store_refused = L"DeleteContactTitle: StoreDeleteFailedText";
+    const std::wstring card_refused = L"DeleteContactTitle: SIMDeleteFailedText";
+    const struct {
+        const char* name;
+        const wchar_t* before;
+        const wchar_t* after;
+        const ContactEntry& shown;
+        const std::wstring& notice;
+    } cases[] = {
+        {"store absent", L"store absent", L"store present", anna, store_refused},
+        {"not in the store", nullptr, nullptr, not_in_store, store_refused},
+        {"card absent", L"sim absent", L"sim present", bob, card_refused},
+        {"an empty place", nullptr, nullptr, empty_place, card_refused},
+    };
+    for (const auto& c : cases) {
+        if (c.before) {
+            ASSERT_EQ(ProgramHost::tool(c.before), 0u) << c.name;
+        }
+        std::wstring notice;
+        WhileModal answers({[](skinner::Form& form) { actions_test::tap(form, L"btnYes"); },
+                            [&](skinner::Form& form) {
+                                notice = actions_test::message_of(form, document);
+                                actions_test::tap(form, L"btnOk");
+                            }});
+        run(c.shown, 3);
+        EXPECT_TRUE(answers.done()) << c.name;
+        EXPECT_EQ(notice, c.notice) << c.name;
+        if (c.after) {
+            ASSERT_EQ(ProgramHost::tool(c.after), 0u) << c.name;
+        }
+    }
+    EXPECT_GT(document.contact_manager.get_contact(anna.id).id, 0) << "still in the store";
+    EXPECT_EQ(card().entries.count(4), 1u) << "still on the card";
+}
+
 TEST_F(ActionsTest, MessageFormAnswersWithTheButtonThatClosedIt) {
     skinner::Form parent(nullptr, &document.settings.main_skin, L"Main");
     {
