@@ -1,5 +1,6 @@
 #include "PanelActions.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "Document.h"
@@ -23,6 +24,18 @@ void PanelActions::load_properties() {
     show_contact(shown);
     // The same rows again: the one the user stood on stays selected.
     if (row >= 0 && row < list_.get_row_count()) list_.set_selected_row(row);
+}
+
+void PanelActions::follow_listed_name() {
+    if (contact_.kind != kind_outlook && contact_.kind != kind_sim) return;
+    const std::vector<ContactEntry>& entries = Document::instance()->entries;
+    const auto listed = std::find_if(entries.begin(), entries.end(), [&](const ContactEntry& e) {
+        return e.group == ContactEntry::contact && e.kind == contact_.kind && e.id == contact_.id;
+    });
+    if (listed == entries.end() || listed->display_name == contact_.display_name) return;
+    contact_.display_name = listed->display_name;
+    contact_.sort_key = listed->sort_key;
+    title_.set_text(contact_.display_name);
 }
 
 std::wstring PanelActions::show_contact(const ContactEntry& entry) {

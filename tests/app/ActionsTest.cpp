@@ -334,6 +334,41 @@ TEST_F(PanelActionsTest, ADeleteTheSourceRefusesSaysWhyAndKeepsTheEntry) {
     EXPECT_EQ(card().entries.count(4), 1u) << "still on the card";
 }
 
+// The title of the contact shown follows the name the list gives it anew,
+// as a change of the language or of the name order does; an entry the
+// list does not hold, such as a typed number, keeps its own.
+TEST_F(PanelActionsTest, TheTitleFollowsTheListedName) {
+    struct Naming : ContactNaming {
+        std::wstring unnamed = L"(Ohne Namen)";
+        bool first_last() const override { return true; }
+        std::wstring unnamed_text() const override { return unnamed; }
+    } naming;
+    document.set_naming(&naming);
+    Contact web;
+    web.id = 41;
+    web.web_page = L"http://example.org/";
+    document.on_contact_created(document.contact_manager, web);
+    ASSERT_EQ(document.entries.size(), 1u);
+    panel->show_contact(document.entries[0]);
+    auto* title = dynamic_cast<skinner::ControlFrame*>(&actions_test::in_panel(*panel, L"frmTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->get_text(), L"(Ohne Namen)");
+
+    naming.unnamed = L"(No name)";
+    document.resort();
+    panel->follow_listed_name();
+    EXPECT_EQ(title->get_text(), L"(No name)");
+    EXPECT_EQ(panel->get_contact().display_name, L"(No name)");
+
+    ContactEntry typed = entry(L"", 0);
+    typed.display_name = L"555";
+    typed.mobile_phone = L"555";
+    panel->show_contact(typed);
+    panel->follow_listed_name();
+    EXPECT_EQ(title->get_text(), L"555");
+    document.set_naming(&document.settings);
+}
+
 TEST_F(ActionsTest, MessageFormAnswersWithTheButtonThatClosedIt) {
     skinner::Form parent(nullptr, &document.settings.main_skin, L"Main");
     {
