@@ -43,6 +43,7 @@ void MainForm::on_update(const Hint& hint) {
         current_panel_->set_enabled(true);
         set_rect(skinner::Point(0, 0), get_size());
     }
+    if (hint.contacts_changed) actions_.follow_listed_name();
     update_wants_end_key();
 }
 

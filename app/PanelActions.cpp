@@ -1,5 +1,6 @@
 #include "PanelActions.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "Document.h"
@@ -23,6 +24,18 @@ void PanelActions::load_properties() {
     show_contact(shown);
     // The same rows again: the one the user stood on stays selected.
     if (row >= 0 && row < list_.get_row_count()) list_.set_selected_row(row);
+}
+
+void PanelActions::follow_listed_name() {
+    if (contact_.kind != kind_outlook && contact_.kind != kind_sim) return;
+    const std::vector<ContactEntry>& entries = Document::instance()->entries;
+    const auto listed = std::find_if(entries.begin(), entries.end(), [&](const ContactEntry& e) {
+        return e.group == ContactEntry::contact && e.kind == contact_.kind && e.id == contact_.id;
+    });
+    if (listed == entries.end() || listed->display_name == contact_.display_name) return;
+    contact_.display_name = listed->display_name;
+    contact_.sort_key = listed->sort_key;
+    title_.set_text(contact_.display_name);
 }
 
 std::wstring PanelActions::show_contact(const ContactEntry& entry) {
@@ -138,11 +151,14 @@ void PanelActions::delete_contact() {
     FormMessage question(get_form(), &document.settings.dialogs_skin, translate(L"DeleteContactTitle"),
                          translate(L"DeleteContactText"), L"MessageYesNo");
     if (question.show_modal() != L"btnYes") return;
-    if (contact_.kind == kind_outlook) {
-        document.contact_manager.erase_contact(contact_.id);
-    } else {
-        document.sim.remove_contact(contact_.id);
-    }
+    const bool store = contact_.kind == kind_outlook;
+    const bool deleted = store ? document.contact_manager.erase_contact(contact_.id)
+                               : document.sim.remove_contact(contact_.id);
+    // The list changes only when the source reports the deletion; a refusal
+    // leaves the entry listed, and the user is told why.
+    if (!deleted)
+        show_notice(get_form(), translate(L"DeleteContactTitle"),
+                    translate(store ? L"StoreDeleteFailedText" : L"SIMDeleteFailedText"));
 }
 
 MailAddressFault mail_address_fault(const std::wstring& address) {

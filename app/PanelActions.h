@@ -27,6 +27,10 @@ public:
     void execute_action();
     // The rows take the new translations and icons; the selected row stays.
     void load_properties() override;
+    // After a change of the list: the title takes the name the list now
+    // gives the shown contact, which a language or name order change
+    // names anew.
+    void follow_listed_name();
 
     const ContactEntry& get_contact() const { return contact_; }
     ActionsGrid& get_list() { return list_; }

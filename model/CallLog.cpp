@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -16,35 +17,40 @@ using liba::operator<<;
 
 class CallLog::Impl {
 public:
-    explicit Impl(CallLog& owner) : owner_(owner) {}
+    Impl(CallLog& owner, std::size_t listed) : owner_(owner), listed_(listed) {}
     void run();
 
 private:
     // What tells one call of the log from every other: the log may keep its
-    // calls in any order, so neither place nor start alone will do.
+    // calls in any order, and two calls may start in the same second from
+    // the same number, so neither place nor start alone will do.
     struct CallKey {
         std::uint64_t start;
         std::uint64_t end;
         std::int32_t direction;
         std::wstring number;
+        std::wstring name;
         bool operator<(const CallKey& other) const {
-            return std::tie(start, end, direction, number) <
-                   std::tie(other.start, other.end, other.direction, other.number);
+            return std::tie(start, end, direction, number, name) <
+                   std::tie(other.start, other.end, other.direction, other.number, other.name);
         }
-        bool operator==(const CallKey& other) const {
-            return start == other.start && end == other.end && direction == other.direction &&
-                   number == other.number;
-        }
+        bool operator==(const CallKey& other) const = default;
     };
     struct NewCall {
         CallKey key;
         CallRecord record;
     };
 
+    // Takes the calls a read found into the known ones. After a read of
+    // the whole log, a call that left it is forgotten once the listener
+    // can no longer list it: older than its newest `listed_` calls.
+    void remember(std::vector<CallKey> present, bool whole_log);
+
     CallLog& owner_;
-    // Every call of the log as the last read found it, sorted, so the
-    // newest start is last: each is delivered once, and a deleted call
-    // drops out, which keeps this as small as the phone's log.
+    const std::size_t listed_;
+    // Every call the log holds, and those that left it while the listener
+    // may still list them, sorted, so the newest start is last: a call is
+    // delivered once, however often it leaves the log and comes back.
     std::vector<CallKey> known_;
 };
 
@@ -78,7 +84,10 @@ void clear(device::CallLogEntry& entry) {
 
 }
 
-CallLog::CallLog(Listener& listener) : listener(listener), impl_(std::make_unique<Impl>(*this)) { impl_->run(); }
+CallLog::CallLog(Listener& listener, std::size_t listed)
+    : listener(listener), impl_(std::make_unique<Impl>(*this, listed)) {
+    impl_->run();
+}
 
 CallLog::~CallLog() = default;
 
@@ -104,7 +113,8 @@ void CallLog::Impl::run() {
     device::PhoneResult result;
     while ((result = device::phone_get_call_log_entry(log, &entry)) == device::phone_ok) {
         CallKey key{ticks(entry.start), ticks(entry.end), entry.direction,
-                    entry.number ? std::wstring(entry.number) : std::wstring()};
+                    entry.number ? std::wstring(entry.number) : std::wstring(),
+                    entry.name ? std::wstring(entry.name) : std::wstring()};
         if (std::binary_search(known_.begin(), known_.end(), key)) {
             for (wchar_t** text : {&entry.number, &entry.name, &entry.name_type, &entry.note})
                 if (*text) take(*text);
@@ -125,6 +135,7 @@ void CallLog::Impl::run() {
             // With the zone's rules at the time of the call, not today's.
             record.time.set_file_time(entry.start);
             record.time.utc_to_local();
+            record.start = key.start;
             record.status = status_text(entry.direction);
             line += L"Status {" + record.status + L"}";
             batch.push_back(NewCall{key, std::move(record)});
@@ -137,13 +148,34 @@ void CallLog::Impl::run() {
     }
     device::phone_close_call_log(log);
     // A read that broke off did not see the rest: what it missed stays known.
-    if (result != device::phone_end) present.insert(present.end(), known_.begin(), known_.end());
-    std::sort(present.begin(), present.end());
-    present.erase(std::unique(present.begin(), present.end()), present.end());
-    known_ = std::move(present);
+    remember(std::move(present), result == device::phone_end);
     // Oldest first; a call the log holds twice is one call.
     std::sort(batch.begin(), batch.end(), [](const NewCall& a, const NewCall& b) { return a.key < b.key; });
     const auto same = [](const NewCall& a, const NewCall& b) { return a.key == b.key; };
     batch.erase(std::unique(batch.begin(), batch.end(), same), batch.end());
     for (const NewCall& call : batch) owner_.listener.on_call(owner_, call.record);
+}
+
+void CallLog::Impl::remember(std::vector<CallKey> present, bool whole_log) {
+    std::sort(present.begin(), present.end());
+    present.erase(std::unique(present.begin(), present.end()), present.end());
+    std::vector<CallKey> known;
+    known.reserve(present.size() + known_.size());
+    std::set_union(present.begin(), present.end(), known_.begin(), known_.end(), std::back_inserter(known));
+    if (whole_log) {
+        // The start of the oldest call the listener may list; calls without
+        // a number are never delivered, so they do not count.
+        std::uint64_t oldest_listed = 0;
+        std::size_t counted = 0;
+        for (auto call = known.rbegin(); call != known.rend() && counted < listed_; ++call) {
+            if (call->number.empty()) continue;
+            ++counted;
+            oldest_listed = call->start;
+        }
+        std::erase_if(known, [&](const CallKey& call) {
+            return (call.number.empty() || call.start < oldest_listed) &&
+                   !std::binary_search(present.begin(), present.end(), call);
+        });
+    }
+    known_ = std::move(known);
 }

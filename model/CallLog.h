@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,11 +17,15 @@ struct CallRecord {
     std::wstring status;
     // The start of the call, local time.
     os::DateTime time;
+    // The same start in UTC, 100 ns since 1601: local times repeat an hour
+    // when daylight saving ends, so calls are ordered by this.
+    std::uint64_t start = 0;
 };
 
 // The phone's call log, read through the phone API when it is made and at
 // every refresh; each read reports the calls not reported before, whatever
-// place the log gives them and whichever calls were deleted meanwhile.
+// place the log gives them, whichever calls were deleted meanwhile and
+// whether a call left the log and was logged again.
 class CallLog : liba::Nocopy {
 public:
     // Told of every call that is new since the previous read, oldest first
@@ -30,8 +36,10 @@ public:
         virtual ~Listener() = default;
     };
 
-    // Reads the log at once: the listener hears of its calls before this returns.
-    explicit CallLog(Listener& listener);
+    // Reads the log at once: the listener hears of its calls before this
+    // returns. The listener keeps the newest `listed` calls by start: a call
+    // that left the log is remembered while it may be one of them.
+    explicit CallLog(Listener& listener, std::size_t listed = 50);
     ~CallLog();
 
     void refresh();

@@ -19,7 +19,8 @@ struct ContactEntry : Contact {
     std::wstring kind;
     std::wstring display_name;
     // The second key: for contacts the upper-case display name, for calls
-    // the text of a decreasing counter, so that newer calls come first.
+    // a text of their start and of a decreasing counter, so that newer
+    // calls come first (call_sort_key).
     std::wstring sort_key;
     // For calls: the date and time of the call.
     std::wstring date_time;

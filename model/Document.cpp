@@ -11,6 +11,14 @@ namespace {
 // The text the language gives a key it lacks: the key itself.
 const wchar_t* const unnamed_key = L"ContactUnnamed";
 
+// The decimal digits of the value, zeros in front up to the width.
+void append_digits(std::wstring& text, std::uint64_t value, std::size_t width) {
+    const std::size_t first = text.size();
+    text.resize(first + width, L'0');
+    for (std::size_t at = first + width; value != 0 && at > first; value /= 10)
+        text[--at] = static_cast<wchar_t>(L'0' + value % 10);
+}
+
 }
 
 bool entry_less(const ContactEntry& a, const ContactEntry& b) {
@@ -18,7 +26,15 @@ bool entry_less(const ContactEntry& a, const ContactEntry& b) {
     return a.sort_key < b.sort_key;
 }
 
-Document::Document() : contact_manager(*this), call_log(*this), sim(*this) {
+std::wstring call_sort_key(std::uint64_t start, int counter) {
+    // Fixed widths, so that the texts compare as the numbers do.
+    std::wstring key;
+    append_digits(key, UINT64_MAX - start, 20);
+    append_digits(key, static_cast<std::uint64_t>(counter), 7);
+    return key;
+}
+
+Document::Document() : contact_manager(*this), call_log(*this, max_calls), sim(*this) {
     set_naming(&settings);
     resort();
     // The start-up read in one batch, sorted once.
@@ -136,12 +152,13 @@ void Document::on_call(CallLog&, const CallRecord& record) {
     entry.mobile_phone = record.number;
     entry.group = ContactEntry::call;
     entry.kind = record.status;
-    entry.sort_key = std::to_wstring(--call_counter_);
+    entry.sort_key = call_sort_key(record.start, --call_counter_);
     entry.date_time = os::format_date(record.time) + L" " + os::format_time(record.time);
     entry.display_name = display_name(entry);
     insert_in_order(entry);
 
-    // Calls come first, so a call at position max_calls is the oldest kept.
+    // Calls come first, newest first, so a call at position max_calls is
+    // the oldest kept; a call older than all kept goes at once.
     while (entries.size() > static_cast<std::size_t>(max_calls) && entries[max_calls].group == ContactEntry::call)
         entries.erase(entries.begin() + max_calls);
     notify_contacts_changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,7 +75,7 @@ public:
     void on_call(CallLog& call_log, const CallRecord& record) override;
 
     std::vector<Keyboard> keyboards;
-    // Always in entry order: calls, newest first, then contacts by name.
+    // Always in entry order: calls, latest start first, then contacts by name.
     std::vector<ContactEntry> entries;
 
 private:
@@ -106,6 +107,10 @@ private:
     // placed them.
     void sort_read_contacts(std::size_t first, std::size_t store_end);
 };
+
+// The sort key of a call: newest start first, then the one delivered later
+// (the lower counter) first.
+std::wstring call_sort_key(std::uint64_t start, int counter);
 
 // Entry order: group, then sort key by 16-bit code units.
 bool entry_less(const ContactEntry& a, const ContactEntry& b);

@@ -14,6 +14,7 @@
 #include "skinner/controls/Control.h"
 #include "skinner/controls/ControlButtonBase.h"
 #include "skinner/controls/ControlFrame.h"
+#include "skinner/controls/ControlPanel.h"
 #include "skinner/forms/Form.h"
 #include "skinner/platform/Platform.h"
 #include "skinner/skin/Properties.h"
@@ -143,6 +144,20 @@ inline std::wstring message_of(skinner::Form& form, const Document& document) {
     auto* text = dynamic_cast<skinner::ControlFrame*>(form.find_control(L"frmText"));
     if (!caption || !text || form.get_properties() != &document.settings.dialogs_skin) return L"not a message";
     return caption->get_text() + L": " + text->get_text();
+}
+
+// The controls inside a panel, reached as the panel itself reaches them.
+struct PanelInside : skinner::ControlPanel {
+    using skinner::ControlPanel::get_inner;
+};
+
+inline skinner::Control& in_panel(skinner::Control& panel, const wchar_t* id) {
+    const auto inner = static_cast<skinner::Container& (skinner::ControlPanel::*)()>(&PanelInside::get_inner);
+    if (skinner::Control* control = (dynamic_cast<skinner::ControlPanel&>(panel).*inner)().find_control(id)) {
+        return *control;
+    }
+    ADD_FAILURE() << "no control " << testing::PrintToString(std::wstring(id));
+    return panel;
 }
 
 // Characters typed on a Pocket PC's keyboard into the form's focus.

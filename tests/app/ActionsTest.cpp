@@ -285,6 +285,90 @@ TEST_F(PanelActionsTest, DeletingASIMEntryReachesTheCard) {
     EXPECT_EQ(card().entries.count(4), 0u);
 }
 
+// A delete the store or the card refuses, absent or without the entry,
+// says so in a notice; the entry stays where it was.
+TEST_F(PanelActionsTest, ADeleteTheSourceRefusesSaysWhyAndKeepsTheEntry) {
+    ASSERT_EQ(ProgramHost::tool(L"sim set 4 +4930 Bob"), 0u);
+    ContactEntry anna = entry(L"Outlook", 0);
+    anna.mobile_phone = L"+4931";
+    anna.id = document.contact_manager.create_contact(anna);
+    ASSERT_GT(anna.id, 0);
+    ContactEntry bob = entry(L"SIM", SIM::sim_id_base + 4);
+    bob.mobile_phone = L"+4930";
+    ContactEntry not_in_store = anna;
+    not_in_store.id = anna.id + 100;
+    ContactEntry empty_place = bob;
+    empty_place.id = SIM::sim_id_base + 5;
+    const std::wstring store_refused = L"DeleteContactTitle: StoreDeleteFailedText";
+    const std::wstring card_refused = L"DeleteContactTitle: SIMDeleteFailedText";
+    const struct {
+        const char* name;
+        const wchar_t* before;
+        const wchar_t* after;
+        const ContactEntry& shown;
+        const std::wstring& notice;
+    } cases[] = {
+        {"store absent", L"store absent", L"store present", anna, store_refused},
+        {"not in the store", nullptr, nullptr, not_in_store, store_refused},
+        {"card absent", L"sim absent", L"sim present", bob, card_refused},
+        {"an empty place", nullptr, nullptr, empty_place, card_refused},
+    };
+    for (const auto& c : cases) {
+        if (c.before) {
+            ASSERT_EQ(ProgramHost::tool(c.before), 0u) << c.name;
+        }
+        std::wstring notice;
+        WhileModal answers({[](skinner::Form& form) { actions_test::tap(form, L"btnYes"); },
+                            [&](skinner::Form& form) {
+                                notice = actions_test::message_of(form, document);
+                                actions_test::tap(form, L"btnOk");
+                            }});
+        run(c.shown, 3);
+        EXPECT_TRUE(answers.done()) << c.name;
+        EXPECT_EQ(notice, c.notice) << c.name;
+        if (c.after) {
+            ASSERT_EQ(ProgramHost::tool(c.after), 0u) << c.name;
+        }
+    }
+    EXPECT_GT(document.contact_manager.get_contact(anna.id).id, 0) << "still in the store";
+    EXPECT_EQ(card().entries.count(4), 1u) << "still on the card";
+}
+
+// The title of the contact shown follows the name the list gives it anew,
+// as a change of the language or of the name order does; an entry the
+// list does not hold, such as a typed number, keeps its own.
+TEST_F(PanelActionsTest, TheTitleFollowsTheListedName) {
+    struct Naming : ContactNaming {
+        std::wstring unnamed = L"(Ohne Namen)";
+        bool first_last() const override { return true; }
+        std::wstring unnamed_text() const override { return unnamed; }
+    } naming;
+    document.set_naming(&naming);
+    Contact web;
+    web.id = 41;
+    web.web_page = L"http://example.org/";
+    document.on_contact_created(document.contact_manager, web);
+    ASSERT_EQ(document.entries.size(), 1u);
+    panel->show_contact(document.entries[0]);
+    auto* title = dynamic_cast<skinner::ControlFrame*>(&actions_test::in_panel(*panel, L"frmTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->get_text(), L"(Ohne Namen)");
+
+    naming.unnamed = L"(No name)";
+    document.resort();
+    panel->follow_listed_name();
+    EXPECT_EQ(title->get_text(), L"(No name)");
+    EXPECT_EQ(panel->get_contact().display_name, L"(No name)");
+
+    ContactEntry typed = entry(L"", 0);
+    typed.display_name = L"555";
+    typed.mobile_phone = L"555";
+    panel->show_contact(typed);
+    panel->follow_listed_name();
+    EXPECT_EQ(title->get_text(), L"555");
+    document.set_naming(&document.settings);
+}
+
 TEST_F(ActionsTest, MessageFormAnswersWithTheButtonThatClosedIt) {
     skinner::Form parent(nullptr, &document.settings.main_skin, L"Main");
     {

@@ -247,6 +247,37 @@ TEST_P(FinderActions, DeletesASIMEntryAfterYes) {
     leave();
 }
 
+// A delete that the card, then the store, refuses (each taken out after
+// the finder read it): a notice over the list, which keeps the entry.
+TEST_P(FinderActions, ADeleteTheSourceRefusesShowsANoticeAndKeepsTheEntry) {
+    start_finder();
+    expect_shown(everyone);
+    const auto refused_delete = [this](const std::wstring& listed, const std::wstring& name) {
+        ASSERT_EQ(tool(L"press enter"), 0u);
+        expect_shown(listed.substr(0, listed.find(L'\n') + 1) + L"actions: " + name + L"\n" +
+                     listed.substr(listed.find(L'\n') + 1));
+        ASSERT_EQ(tool(L"press down down down enter"), 0u);
+        expect_shown(listed + L"form: MessageYesNo\n");
+        ASSERT_EQ(tool(L"press left-soft"), 0u);
+        expect_shown(listed + L"form: MessageOk\n");
+        ASSERT_EQ(tool(L"press left-soft"), 0u);
+        expect_shown(listed);
+    };
+    ASSERT_EQ(tool(L"sim absent"), 0u);
+    ASSERT_EQ(tool(L"press text:mum down"), 0u);
+    ASSERT_NO_FATAL_FAILURE(refused_delete(L"text: MUM\n> [Mum]\n", L"Mum"));
+    ASSERT_EQ(tool(L"sim present"), 0u);
+    EXPECT_EQ(card().entries.count(1), 1u);
+
+    erase_search(3);
+    ASSERT_EQ(tool(L"store absent"), 0u);
+    ASSERT_EQ(tool(L"press text:ben down"), 0u);
+    ASSERT_NO_FATAL_FAILURE(refused_delete(L"text: BEN\n> [Ben] Miller\n", L"Ben Miller"));
+    ASSERT_EQ(tool(L"store present"), 0u);
+    EXPECT_TRUE(store_has(3));
+    leave();
+}
+
 // A full card refuses the new entry: the notice shows over the SIM form,
 // which stays with what was typed; the card is unchanged.
 TEST_P(FinderActions, AWriteTheCardRefusesKeepsTheSIMFormWithWhatWasTyped) {

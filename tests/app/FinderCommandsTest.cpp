@@ -111,6 +111,7 @@ protected:
 // found is Default, then Graphite; the first language English, then German.
 const wchar_t skin_graphite[] = L"press right-soft up up up up right down enter";
 const wchar_t language_german[] = L"press right-soft up up up right down enter";
+const wchar_t language_english[] = L"press right-soft up up up right enter";
 const wchar_t font_larger[] = L"press right-soft up up up up up right down down enter";
 
 TEST_P(CommandsFinder, SkinFromTheMenuChangesTheScreenAndSurvivesARestart) {
@@ -159,6 +160,25 @@ TEST_P(CommandsFinder, LanguageFromTheMenuChangesTheSoftKeysAndSurvivesARestart)
     EXPECT_EQ(wait_for_results(everyone), everyone);
     EXPECT_EQ(soft_keys(), german) << "read back from the settings at the new start";
     EXPECT_EQ(exit_answers(), (std::vector<std::wstring>{L"Ja", L"Nein"}));
+    leave();
+}
+
+// An unnamed contact's actions, opened in German, follow the list's new
+// name for it when English is chosen while they are open.
+TEST_P(CommandsFinder, TheActionsOfAnUnnamedContactTakeTheNewLanguagesName) {
+    ASSERT_EQ(tool(L"contact add WebPage=http://example.org/"), 0u);
+    start_finder();
+    ASSERT_EQ(tool(language_german), 0u);
+    const std::wstring german = L"text: \nstatus line\n  Anna Berg\n  (Ohne Namen)\n  Anna Berg\n  Anton Weber\n"
+                                L"  Ben Miller\n  Mum\n";
+    expect_shown(german);
+    ASSERT_EQ(tool(L"press down down enter"), 0u);
+    expect_shown(L"text: \nactions: (Ohne Namen)\n  Anna Berg\n> (Ohne Namen)\n  Anna Berg\n  Anton Weber\n"
+                 L"  Ben Miller\n  Mum\n");
+    ASSERT_EQ(tool(language_english), 0u);
+    // The new language starts a new search: the search-text line is selected.
+    expect_shown(L"text: \nstatus line\nactions: (No name)\n  Anna Berg\n  (No name)\n  Anna Berg\n  Anton Weber\n"
+                 L"  Ben Miller\n  Mum\n");
     leave();
 }
 

@@ -242,23 +242,35 @@ void type_hardware_key(WORD virtual_key) {
     SendInput(2, input, sizeof(INPUT));
 }
 
-// The finder reads the call log again each time it comes back to the front.
-TEST_P(Finder, ACallLoggedAfterALaterOneShowsOnceTheFinderIsBack) {
+// The finder reads the call log again each time it comes back to the front,
+// and lists the calls by their start, each once.
+TEST_P(Finder, ACallLoggedAfterALaterOneShowsByItsStartOnceTheFinderIsBack) {
+    const auto back_to_the_finder = [] {
+        {
+            // Another window in front for a moment.
+            HostWindow other;
+            ShowWindow(other.get(), SW_SHOW);
+            SetForegroundWindow(other.get());
+            ChildProcess::serve_messages(100);
+        }
+        ChildProcess second(finder_program);
+        EXPECT_EQ(second.wait(), 0u);
+    };
     start_finder();
-    const std::wstring everyone = L"  Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
-    expect_shown(L"text: \nstatus line\n" + everyone);
+    const std::wstring contacts = L"  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+    expect_shown(L"text: \nstatus line\n  Anna Berg\n" + contacts);
     // It waited while the call of 09:15 was shorter and was logged first.
-    ASSERT_EQ(tool(L"call add \"2026-12-18 09:10:00\" incoming +4930555 Cleo"), 0u);
-    {
-        // Another window in front for a moment.
-        HostWindow other;
-        ShowWindow(other.get(), SW_SHOW);
-        SetForegroundWindow(other.get());
-        ChildProcess::serve_messages(100);
-    }
-    ChildProcess second(finder_program);
-    EXPECT_EQ(second.wait(), 0u);
-    expect_shown(L"text: \nstatus line\n  Cleo\n" + everyone);
+    const std::wstring cleo = L"call add \"2026-12-18 09:10:00\" incoming +4930555 Cleo";
+    ASSERT_EQ(tool(cleo), 0u);
+    back_to_the_finder();
+    expect_shown(L"text: \nstatus line\n  Anna Berg\n  Cleo\n" + contacts);
+
+    // The log cleared, then the same call logged again beside a new one.
+    ASSERT_EQ(tool(L"call clear"), 0u);
+    ASSERT_EQ(tool(cleo), 0u);
+    ASSERT_EQ(tool(L"call add \"2026-12-18 09:20:00\" missed +4930556 Dora"), 0u);
+    back_to_the_finder();
+    expect_shown(L"text: \nstatus line\n  Dora\n  Anna Berg\n  Cleo\n" + contacts);
     leave();
 }
 

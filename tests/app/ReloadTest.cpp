@@ -19,6 +19,7 @@
 #include "Document.h"
 #include "MainForm.h"
 #include "PanelActions.h"
+#include "app/ActionsFixture.h"
 #include "actions/ActionsGrid.h"
 #include "dialogs/FormAbout.h"
 #include "dialogs/FormEditSIM.h"
@@ -109,19 +110,7 @@ BOOL CALLBACK tell_work_area_changed(HWND window, LPARAM) {
     return TRUE;
 }
 
-// The controls inside a panel, reached as the panel itself reaches them.
-struct PanelInside : skinner::ControlPanel {
-    using skinner::ControlPanel::get_inner;
-};
-
-skinner::Control& in_panel(skinner::Control& panel, const wchar_t* id) {
-    const auto inner = static_cast<skinner::Container& (skinner::ControlPanel::*)()>(&PanelInside::get_inner);
-    if (skinner::Control* control = (dynamic_cast<skinner::ControlPanel&>(panel).*inner)().find_control(id)) {
-        return *control;
-    }
-    ADD_FAILURE() << "no control " << testing::PrintToString(std::wstring(id));
-    return panel;
-}
+using actions_test::in_panel;
 
 // The program's side on the device, the main form on the shipped skins; the
 // views' openers below set its state.

@@ -145,8 +145,8 @@ TEST_F(DocumentTest, ResortLeavesTheCallsAsTheyWere) {
     document.set_naming(&naming);
     document.resort();
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"zed", L"ContactUnnamed", L"(no name)", L"Anna"}));
-    EXPECT_EQ(document.entries[0].sort_key, L"999998");
-    EXPECT_EQ(document.entries[1].sort_key, L"999999");
+    EXPECT_EQ(document.entries[0].sort_key, call_sort_key(0, 999998));
+    EXPECT_EQ(document.entries[1].sort_key, call_sort_key(0, 999999));
 }
 
 TEST_F(DocumentTest, KeepsTheFiftyNewestCallsNewestFirst) {
@@ -155,7 +155,7 @@ TEST_F(DocumentTest, KeepsTheFiftyNewestCallsNewestFirst) {
 
     ASSERT_EQ(document.entries.size(), 51u);
     EXPECT_EQ(document.entries[0].display_name, L"caller 59");
-    EXPECT_EQ(document.entries[0].sort_key, L"999940");
+    EXPECT_EQ(document.entries[0].sort_key, call_sort_key(0, 999940));
     EXPECT_EQ(document.entries[49].display_name, L"caller 10");
     EXPECT_EQ(document.entries[50].display_name, L"Anna");
 

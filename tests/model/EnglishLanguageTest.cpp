@@ -21,7 +21,7 @@ TEST(EnglishLanguage, HoldsEveryKeyOfTheProgram) {
         L"QORN_URL", L"QORN_LOGO_URL", L"QORN_LOGO_S", L"QORN_LOGO_M", L"SIMWriteFailedTitle",
         L"SIMWriteFailedText", L"NewContactFailedTitle", L"NewContactFailedText", L"NewContactRefusedText",
         L"MailRefusedTitle", L"MailAddressEmpty", L"MailAddressDash", L"MailAddressQuote", L"MailAddressControl",
-        L"MailAddressBlank",
+        L"MailAddressBlank", L"SIMDeleteFailedText", L"StoreDeleteFailedText",
     };
     std::vector<std::wstring> all(std::begin(keys), std::end(keys));
     // A refused field is named by the label of the store's property.
