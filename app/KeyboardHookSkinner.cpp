@@ -42,6 +42,9 @@ bool KeyboardHookSkinner::OnKeyboardEvent(unsigned virtual_key, bool key_down) {
     if (virtual_key != talk_key && virtual_key != end_key) return false;
     os::log() << static_cast<int>(GetTickCount()) << L" OnKeyboardEvent " << static_cast<int>(virtual_key) << L" "
               << (key_down ? L"true" : L"false") << L"\n";
+    bool& down = virtual_key == talk_key ? talk_down_ : end_down_;
+    repeat_ = key_down && down;
+    down = key_down;
     return virtual_key == talk_key ? on_talk(key_down) : on_end(key_down);
 }
 
@@ -71,5 +74,9 @@ bool KeyboardHookSkinner::on_end(bool key_down) {
 }
 
 void KeyboardHookSkinner::post_key(unsigned virtual_key, bool key_down) {
-    PostMessageW(form->get_window(), key_down ? WM_KEYDOWN : WM_KEYUP, virtual_key, 0);
+    // The repeat count 1; bit 30 the previous state, bit 31 a release.
+    LPARAM flags = 1;
+    if (repeat_ || !key_down) flags |= 1 << 30;
+    if (!key_down) flags |= 1u << 31;
+    PostMessageW(form->get_window(), key_down ? WM_KEYDOWN : WM_KEYUP, virtual_key, flags);
 }

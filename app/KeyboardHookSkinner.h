@@ -22,5 +22,14 @@ public:
 private:
     bool on_talk(bool key_down);
     bool on_end(bool key_down);
+    // As the key's own message would say it: a press of a key already down
+    // is an auto-repeat.
     void post_key(unsigned virtual_key, bool key_down);
+
+    // The hook sees every press and release, whatever is in front; the
+    // form may not.
+    bool talk_down_ = false;
+    bool end_down_ = false;
+    // Whether the event being handled repeats a press.
+    bool repeat_ = false;
 };

@@ -79,21 +79,31 @@ void MainForm::leave_actions(bool execute) {
     if (execute) actions_.execute_action();
 }
 
+bool MainForm::is_repeat_of_held(int key) {
+    const bool repeat = get_impl().is_key_repeat() || held_keys_.count(key) != 0;
+    held_keys_.insert(key);
+    return repeat;
+}
+
 bool MainForm::handle_key_down(int key) {
     const bool enter_or_talk = key == skinner::key_enter_code || key == skinner::key_talk;
+    // One press opens the actions, carries out one or dials once, however
+    // long it is held.
+    const bool repeat = enter_or_talk && is_repeat_of_held(key);
     if (in_actions_mode()) {
         if (key == skinner::key_left || key == skinner::key_back || key == skinner::key_phone_end) {
             leave_actions(false);
             return true;
         }
         if (enter_or_talk) {
-            leave_actions(true);
+            if (!repeat) leave_actions(true);
             return true;
         }
         return actions_.on_key_down(key);
     }
     Document& document = *Document::instance();
     if (enter_or_talk && result_.grid().has_selection()) {
+        if (repeat) return true;
         const ContactEntry& entry = selected_entry();
         const std::wstring number = actions_.show_contact(entry);
         if (key == skinner::key_talk && !number.empty()) {
@@ -105,6 +115,7 @@ bool MainForm::handle_key_down(int key) {
         return true;
     }
     if (enter_or_talk && result_.tools().is_status_selected() && !document.filter_text().empty()) {
+        if (repeat) return true;
         // The typed digits as a number of their own.
         ContactEntry typed;
         typed.mobile_phone = document.filter_text();
@@ -128,6 +139,7 @@ bool MainForm::on_key_down(int key) {
 }
 
 bool MainForm::on_key_up(int key) {
+    held_keys_.erase(key);
     bool handled = current_panel_ && current_panel_->on_key_up(key);
     if (!handled) handled = result_.on_key_up(key);
     if (!handled) handled = skinner::Form::on_key_up(key);
@@ -165,12 +177,14 @@ void MainForm::on_selection_changed(skinner::Control* sender) {
 
 void MainForm::set_focus(bool focus) {
     skinner::Form::set_focus(focus);
+    if (focus) held_keys_.clear();
     os::log() << L"MainForm::set_focus " << (focus ? L"true" : L"false") << L"\n";
     if (focus) Document::instance()->call_log.refresh();
     update_wants_end_key();
 }
 
 bool MainForm::on_window_activated() {
+    held_keys_.clear();
     Document::instance()->call_log.refresh();
     return skinner::Form::on_window_activated();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "Document.h"
 #include "PanelActions.h"
 #include "PanelResult.h"
@@ -57,6 +59,9 @@ public:
 
 private:
     bool handle_key_down(int key);
+    // ENTER or Talk repeating while held: the key message says so, or the
+    // key is already down. Marks the key as down.
+    bool is_repeat_of_held(int key);
     void leave_actions(bool execute);
     void open_actions(const ContactEntry& entry);
     // The entry the selected result lists.
@@ -75,4 +80,7 @@ private:
     PanelFilterT filter_t_;
     PanelFilter* current_panel_ = nullptr;
     PanelActions actions_;
+    // ENTER and Talk down on this form; forgotten when it comes back to the
+    // front, since their releases may have gone to another window.
+    std::set<int> held_keys_;
 };

@@ -39,10 +39,12 @@ HWND key_target(HWND finder) {
     return finder;
 }
 
-LPARAM key_lparam(UINT virtual_key, bool down) {
+// A repeat is a press of a key already down: bit 30, as a release has it.
+LPARAM key_lparam(UINT virtual_key, bool down, bool repeat = false) {
     const UINT scan = MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC);
     LPARAM lparam = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
-    if (!down) lparam |= (1u << 30) | (1u << 31);
+    if (repeat || !down) lparam |= 1u << 30;
+    if (!down) lparam |= 1u << 31;
     return lparam;
 }
 
@@ -55,17 +57,42 @@ void post_key(HWND finder, UINT virtual_key, wchar_t character) {
     PostMessageW(target, WM_KEYUP, virtual_key, key_lparam(virtual_key, false));
 }
 
-// A hardware key through the system's input, as the phone's Talk and End
-// keys reach every low-level hook.
-void send_hardware_key(UINT virtual_key) {
-    INPUT input[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        input[i].type = INPUT_KEYBOARD;
-        input[i].ki.wVk = static_cast<WORD>(virtual_key);
-        input[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+// A press or release of a hardware key through the system's input, as the
+// phone's Talk and End keys reach every low-level hook.
+void send_hardware_key(UINT virtual_key, bool down) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(virtual_key);
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+    if (!down) input.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+// The phone's auto-repeat of a held key.
+const DWORD repeat_ms = 33;
+
+// A key held for that long: its press, a repeat every repeat_ms, its
+// release. Talk and End through the system's input, the others posted to
+// the finder's focused window, each repeat with its character.
+void hold_key(HWND finder, UINT virtual_key, wchar_t character, bool hardware, DWORD hold_ms) {
+    const ULONGLONG start = GetTickCount64();
+    for (DWORD at = 0; at < hold_ms; at += repeat_ms) {
+        const ULONGLONG due = start + at;
+        const ULONGLONG now = GetTickCount64();
+        if (due > now) Sleep(static_cast<DWORD>(due - now));
+        if (hardware) {
+            send_hardware_key(virtual_key, true);
+            continue;
+        }
+        HWND target = key_target(finder);
+        PostMessageW(target, WM_KEYDOWN, virtual_key, key_lparam(virtual_key, true, at > 0));
+        if (character) PostMessageW(target, WM_CHAR, character, key_lparam(virtual_key, true, at > 0));
     }
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
+    const ULONGLONG end = start + hold_ms;
+    const ULONGLONG now = GetTickCount64();
+    if (end > now) Sleep(static_cast<DWORD>(end - now));
+    if (hardware) send_hardware_key(virtual_key, false);
+    else PostMessageW(key_target(finder), WM_KEYUP, virtual_key, key_lparam(virtual_key, false));
 }
 
 // The shell's bar of the finder's main form: a top-level window it owns.
@@ -126,6 +153,18 @@ bool find_key(const std::wstring& name, UINT& virtual_key, wchar_t& character) {
     return false;
 }
 
+// "KEY:MS", MS from 1 to a minute.
+bool parse_hold(const std::wstring& text, std::wstring& key, DWORD& hold_ms) {
+    const std::size_t colon = text.rfind(L':');
+    if (colon == std::wstring::npos || colon == 0) return false;
+    const std::wstring digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return false;
+    hold_ms = std::wcstoul(digits.c_str(), nullptr, 10);
+    key = text.substr(0, colon);
+    return hold_ms >= 1 && hold_ms <= 60000;
+}
+
 }
 
 void* wait_for_finder(double seconds) {
@@ -167,7 +206,15 @@ int press(const std::vector<std::wstring>& names) {
         UINT virtual_key = 0;
         wchar_t character = 0;
         if (name == L"talk" || name == L"end") {
-            send_hardware_key(name == L"talk" ? VK_F3 : VK_F4);
+            send_hardware_key(name == L"talk" ? VK_F3 : VK_F4, true);
+            send_hardware_key(name == L"talk" ? VK_F3 : VK_F4, false);
+        } else if (name.rfind(L"hold:", 0) == 0) {
+            std::wstring key;
+            DWORD hold_ms = 0;
+            if (!parse_hold(name.substr(5), key, hold_ms)) return 2;
+            if (key == L"talk" || key == L"end") hold_key(finder, key == L"talk" ? VK_F3 : VK_F4, 0, true, hold_ms);
+            else if (find_key(key, virtual_key, character)) hold_key(finder, virtual_key, character, false, hold_ms);
+            else return 2;
         } else if (name.rfind(L"text:", 0) == 0) {
             HWND target = key_target(finder);
             for (wchar_t c : name.substr(5)) PostMessageW(target, WM_CHAR, c, 1);

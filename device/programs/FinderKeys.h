@@ -15,7 +15,10 @@ void* wait_for_finder(double seconds);
 // "left-soft", "right-soft", "talk", "end", "back", "left", "right", "up",
 // "down", "enter" (the joystick pressed), or text: "text:WORD" types WORD;
 // "tap:N" taps button N (from 0, separators not counted) of the shell's bar
-// of the finder's main form, as on a Pocket PC without soft keys.
+// of the finder's main form, as on a Pocket PC without soft keys;
+// "down:KEY" and "up:KEY" press and release a key apart; "hold:KEY:MS"
+// holds it for MS milliseconds (1 to 60000), repeating every 33 ms as the
+// phone does, and returns after its release.
 // Talk and End come as hardware keys, through the finder's keyboard hook
 // whatever is in front; the others go to the finder's focused window. 0 when
 // all were delivered, 1 without a finder, 2 for a key it does not know.

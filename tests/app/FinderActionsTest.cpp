@@ -128,6 +128,49 @@ TEST_P(FinderActions, CallsEachNumberOfACallAStoreContactAndASIMEntry) {
     leave();
 }
 
+// ENTER held on a result opens its actions, and held in them carries out
+// the selected row, once per press however often it repeats: by key
+// messages marked as repeats and by presses of a key already down alike.
+TEST_P(FinderActions, AHeldEnterOpensTheActionsOrCarriesOutARowOncePerPress) {
+    start_finder();
+    // A hold needs a known key and a time of 1 ms to a minute.
+    for (const wchar_t* wrong : {L"hold:enter", L"hold:enter:0", L"hold:enter:60001", L"hold:text:a:100", L"hold::100"})
+        EXPECT_EQ(tool(std::wstring(L"press ") + wrong), 2u) << wrong;
+    const std::wstring call = L"text: \n> Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+    const std::wstring contact = L"text: \n  Anna Berg\n> Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+    ASSERT_EQ(tool(L"press down"), 0u);
+    expect_shown(call);
+    ASSERT_EQ(tool(L"press hold:enter:1200"), 0u);
+    expect_shown(L"text: \nactions: Anna Berg\n" + call.substr(call.find(L'\n') + 1));
+    ASSERT_EQ(tool(L"press down:enter down:enter down:enter up:enter"), 0u);
+    EXPECT_EQ(journal(1), (std::vector<std::wstring>{L"call +491701234567"}));
+    end_call();
+    // Keys arrive in order: once Down has moved the selection, every
+    // repeat before it has been handled.
+    ASSERT_EQ(tool(L"press down"), 0u);
+    expect_shown(contact);
+    EXPECT_EQ(journal(0).size(), 1u) << "the repeats carried out nothing";
+
+    // A second press, after the release, is one again.
+    ASSERT_EQ(tool(L"press hold:enter:600"), 0u);
+    expect_shown(L"text: \nactions: Anna Berg\n" + contact.substr(contact.find(L'\n') + 1));
+    ASSERT_EQ(tool(L"press hold:enter:1200"), 0u);
+    EXPECT_EQ(journal(2).size(), 2u);
+    end_call();
+    ASSERT_EQ(tool(L"press up"), 0u);
+    expect_shown(call);
+    EXPECT_EQ(journal(0), (std::vector<std::wstring>{L"call +491701234567", L"call +491701234567"}));
+
+    // Back, the Smartphone's key, held still erases: all of the text.
+    if (GetParam().platform_type == device::smartphone_platform) {
+        ASSERT_EQ(tool(L"press text:an"), 0u);
+        expect_shown(L"text: AN\n> [An]na Berg\n  [An]na Berg\n  [An]ton Weber\n");
+        ASSERT_EQ(tool(L"press hold:back:600"), 0u);
+        expect_shown(everyone);
+    }
+    leave();
+}
+
 // The web page, the store's own display of the contact, and its deletion
 // only after "Yes".
 TEST_P(FinderActions, OpensTheWebPageShowsAndDeletesAStoreContact) {

@@ -58,6 +58,17 @@ DWORD front_process() {
     return process;
 }
 
+// Talk pressed as the keys say while another program is in front: the
+// finder comes to the front, and the other program gets none of it.
+void press_with_another_program_in_front(const std::wstring& keys, DWORD finder) {
+    OtherProgram other;
+    SetForegroundWindow(other.window());
+    ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == other.window(); }));
+    ASSERT_EQ(tool(L"press " + keys), 0u);
+    EXPECT_TRUE(wait_until([&] { return front_process() == finder; })) << "the finder came to the front";
+    EXPECT_EQ(OtherProgram::talk_presses(), 0) << "the press is the finder's";
+}
+
 bool journalled(const std::wstring& line) {
     return wait_until([&] {
         const std::vector<std::wstring> lines = device::read_journal();
@@ -115,14 +126,7 @@ TEST_P(Finder, TalkWithAnotherProgramInFrontOnlyBringsTheFinderForwardAndThePhon
     ASSERT_EQ(tool(L"press down down down"), 0u);
     const std::wstring anton = L"text: \n  Anna Berg\n  Anna Berg\n> Anton Weber\n  Ben Miller\n  Mum\n";
     expect_shown(anton);
-    {
-        OtherProgram other;
-        SetForegroundWindow(other.window());
-        ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == other.window(); }));
-        ASSERT_EQ(tool(L"press talk"), 0u);
-        EXPECT_TRUE(wait_until([&] { return front_process() == finder_->id(); })) << "the finder came to the front";
-        EXPECT_EQ(OtherProgram::talk_presses(), 0) << "the press is the finder's";
-    }
+    press_with_another_program_in_front(L"talk", finder_->id());
     // Had that press reached the list too, this one would call from the
     // actions it opened.
     ASSERT_EQ(tool(L"press talk"), 0u);
@@ -135,6 +139,42 @@ TEST_P(Finder, TalkWithAnotherProgramInFrontOnlyBringsTheFinderForwardAndThePhon
     ASSERT_EQ(tool(L"press talk"), 0u);
     EXPECT_TRUE(journalled(L"talk in the phone program"));
     EXPECT_TRUE(phone_in_front()) << "the finder stayed behind";
+    ProgramHost::close_call_program();
+    leave();
+}
+
+// The calls the journal holds so far.
+std::size_t calls_journalled() {
+    const std::vector<std::wstring> lines = device::read_journal();
+    return std::count_if(lines.begin(), lines.end(), [](const std::wstring& line) { return line.rfind(L"call ", 0) == 0; });
+}
+
+// Talk held on an entry of one number dials it once, however often the key
+// repeats; held with another program in front it only brings the finder
+// forward, its repeats carrying out nothing.
+TEST_P(Finder, AHeldTalkDialsOnceAndFromAnotherProgramOnlyBringsTheFinderForward) {
+    start_finder();
+    const std::wstring anna = L"text: \n> Anna Berg\n  Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+    const std::wstring next = L"text: \n  Anna Berg\n> Anna Berg\n  Anton Weber\n  Ben Miller\n  Mum\n";
+    ASSERT_EQ(tool(L"press down"), 0u);
+    expect_shown(anna);
+    press_with_another_program_in_front(L"hold:talk:1200", finder_->id());
+    // Keys arrive in order: once Down has moved the selection, every
+    // repeat before it has been handled.
+    ASSERT_EQ(tool(L"press down"), 0u);
+    expect_shown(next);
+    EXPECT_EQ(calls_journalled(), 0u) << "no repeat dialled";
+
+    ASSERT_EQ(tool(L"press up hold:talk:1200"), 0u);
+    EXPECT_TRUE(journalled(L"call +491701234567"));
+    ProgramHost::close_call_program();
+    ASSERT_EQ(tool(L"press down"), 0u);
+    expect_shown(next);
+    EXPECT_EQ(calls_journalled(), 1u) << "one call for one press";
+
+    // Its release went to the phone program; the next press dials again.
+    ASSERT_EQ(tool(L"press talk"), 0u);
+    EXPECT_TRUE(wait_until([] { return calls_journalled() == 2; }));
     ProgramHost::close_call_program();
     leave();
 }

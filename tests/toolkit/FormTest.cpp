@@ -417,6 +417,37 @@ TEST_P(FormTest, KeysReachTheFocusedControlByTheDevicesPath) {
     }
 }
 
+// Records each key press with whether its message marked it as the repeat
+// of a key held down.
+class RepeatProbe : public Form {
+public:
+    RepeatProbe(skinner::Properties* properties, Journal& journal)
+        : Form(nullptr, properties, L"Bare"), journal_(journal) {}
+    bool on_key_down(int key) override {
+        journal_.push_back(std::to_wstring(key) + (get_impl().is_key_repeat() ? L" repeat" : L" press"));
+        return true;
+    }
+
+private:
+    Journal& journal_;
+};
+
+TEST_P(FormTest, AKeyPressTellsWhetherItRepeatsAHeldKey) {
+    Journal journal;
+    RepeatProbe form(&skin.properties, journal);
+    HWND window = form.get_window();
+    const LPARAM held = 1 | 1 << 30;
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, held);
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, held);
+    PostMessageW(window, WM_KEYUP, VK_RETURN, held | static_cast<LPARAM>(1u << 31));
+    PostMessageW(window, WM_KEYDOWN, VK_F3, 1);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    form.do_modal();
+    EXPECT_EQ(journal, (Journal{L"9 press", L"9 repeat", L"9 repeat", L"56 press"}));
+    EXPECT_FALSE(form.get_impl().is_key_repeat()) << "only while its press is handled";
+}
+
 TEST_P(FormTest, WithFlickerSetTheFormPaintsStraightIntoTheWindow) {
     test_registry::set_dword(L"Software\\QORN", L"Flicker", 1);
     Form form(nullptr, &skin.properties, L"Main");

@@ -30,6 +30,8 @@ namespace {
 // The shell's code for a changed screen resolution or orientation.
 const WPARAM spi_screen_resolution = 0x3002;
 const WPARAM spi_setsipinfo = 224;
+// Bit 30 of a key message: the key was already down.
+const LPARAM key_previous_state = 1 << 30;
 // The program's icon resource, which the program does not have.
 const int class_icon = 116;
 
@@ -424,7 +426,12 @@ LRESULT FormImpl::on_message(UINT message, WPARAM wparam, LPARAM lparam, bool& p
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (smartphone) form.on_key_down(translate_key(static_cast<unsigned>(wparam)));
+        // On Pocket PC the key press follows as wm_pocket_key.
+        key_repeat_ = (lparam & key_previous_state) != 0;
+        if (smartphone) {
+            form.on_key_down(translate_key(static_cast<unsigned>(wparam)));
+            key_repeat_ = false;
+        }
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
@@ -483,6 +490,7 @@ LRESULT FormImpl::on_message(UINT message, WPARAM wparam, LPARAM lparam, bool& p
                 form.on_key_down(translate_key(static_cast<unsigned>(wparam)));
             }
         }
+        key_repeat_ = false;
         break;
     case wm_modal_end:
         end_run_of(get_window());

@@ -77,6 +77,9 @@ public:
     static void pump_message(const MSG& message);
 
     void clear_owner() { owner_ = nullptr; }
+    // The key press being handled is the auto-repeat of a key held down:
+    // the previous-state bit of its key message.
+    bool is_key_repeat() const { return key_repeat_; }
     MenuManagerImpl& get_menu_bar() { return *menu_bar_; }
 
     void invalidate(const Point& position, const Point& size);
@@ -114,6 +117,8 @@ private:
     bool double_click_[3] = {false, false, false};
     Point last_point_;
     bool flicker_ = false;
+    // Set from a key message until its key press has been handled.
+    bool key_repeat_ = false;
     Point dirty_origin_;
     Point dirty_size_;
     HBITMAP back_buffer_ = nullptr;
