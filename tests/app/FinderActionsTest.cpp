@@ -273,6 +273,62 @@ TEST_P(FinderActions, AWriteTheCardRefusesKeepsTheSIMFormWithWhatWasTyped) {
     leave();
 }
 
+// Entries the card holds as international without the "+", or with a
+// numbering plan of their own: shown and dialled with the "+"; a change of
+// the name alone through the SIM form keeps the card's number, type and plan.
+TEST_P(FinderActions, ANameChangedThroughTheSIMFormKeepsTheNumberAsTheCardHoldsIt) {
+    const std::uint32_t private_plan = 9;
+    device::change_sim_card([&](device::SimCard& card) {
+        card.entries[2] = {L"4930123", L"Intl", device::sim_address_international, device::sim_numbering_telephone};
+        card.entries[3] = {L"+4940", L"Plan", device::sim_address_international, private_plan};
+        return 0;
+    });
+    const struct {
+        const wchar_t* keys;
+        const wchar_t* search;
+        const wchar_t* name;
+        int index;
+        const wchar_t* shown;
+        const wchar_t* held;
+        std::uint32_t plan;
+    } entries[] = {
+        {L"text:intl down", L"INTL", L"Intl", 2, L"+4930123", L"4930123", device::sim_numbering_telephone},
+        {L"text:plan", L"PLAN", L"Plan", 3, L"+4940", L"+4940", private_plan},
+    };
+    start_finder();
+    std::size_t calls = 0;
+    for (const auto& e : entries) {
+        if (calls > 0) erase_search(4);
+        const std::wstring name = e.name, search = L"text: " + std::wstring(e.search) + L"\n";
+        const std::wstring listed = search + L"> [" + name + L"]\n";
+        const std::wstring actions = search + L"actions: " + name + L"\n> [" + name + L"]\n";
+        ASSERT_EQ(tool(L"press " + std::wstring(e.keys)), 0u);
+        expect_shown(listed);
+        ASSERT_EQ(tool(L"press enter"), 0u);
+        expect_shown(actions);
+        ASSERT_EQ(tool(L"press enter"), 0u);
+        EXPECT_EQ(journal(++calls).back(), L"call " + std::wstring(e.shown));
+        end_call();
+        expect_shown(listed);
+
+        ASSERT_EQ(tool(L"press enter"), 0u);
+        expect_shown(actions);
+        ASSERT_EQ(tool(L"press down down enter"), 0u);
+        const std::wstring form = listed + L"form: EditSIM\n  editPhone: " + e.shown + L"\n> editName: " + name;
+        expect_shown(form + L"\n");
+        ASSERT_EQ(tool(L"press right text:x"), 0u);
+        expect_shown(form + L"x\n");
+        ASSERT_EQ(tool(L"press left-soft"), 0u);
+        expect_shown(search + L"> [" + name + L"]x\n");
+        const device::SimCard::Entry written = card().entries.at(e.index);
+        EXPECT_EQ(written.text, name + L"x");
+        EXPECT_EQ(written.number, e.held);
+        EXPECT_EQ(written.address_type, device::sim_address_international);
+        EXPECT_EQ(written.numbering_plan, e.plan);
+    }
+    leave();
+}
+
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, FinderActions, device_kinds, kind_name);
 
 }
