@@ -58,6 +58,7 @@ public:
 
     int max_text_length = 0;
     int max_number_length = 0;
+    bool lengths_known() const { return caps_read_; }
 
 protected:
     int run() override;
@@ -67,6 +68,7 @@ protected:
 private:
     static void on_notify(std::uint32_t code, const void* data, std::uint32_t size, void* param);
     void read_caps();
+    void ask_lengths_again();
     // A report as it arrives: applied when the card answers, else kept and
     // tried again.
     void process(int index);
@@ -146,6 +148,12 @@ void SIM::Impl::read_caps() {
     }
     os::log() << L"SimGetDevCaps finish nl=" << max_text_length << L" pl=" << max_number_length
               << L" error=" << static_cast<int>(result) << L"\n";
+}
+
+// Lengths the card did not tell at first reach the listener once it does.
+void SIM::Impl::ask_lengths_again() {
+    read_caps();
+    if (caps_read_) owner_.listener.on_sim_lengths_known(owner_);
 }
 
 SIM::Impl::~Impl() {
@@ -313,7 +321,7 @@ bool SIM::Impl::get_status(std::uint32_t& used, std::uint32_t& total) {
 bool SIM::Impl::read_card(std::vector<Contact>& entries) {
     std::uint32_t used = 0, total = 0;
     if (!get_status(used, total)) return false;
-    if (!caps_read_) read_caps();
+    if (!caps_read_) ask_lengths_again();
     if (total == 0) return true;
     const int first = index_range_known_ ? min_index_ : 0;
     const int last = index_range_known_ ? max_index_ : static_cast<int>(total);
@@ -426,6 +434,8 @@ SIM::~SIM() { impl_.reset(); }
 int SIM::max_name_length() const { return impl_->max_text_length; }
 
 int SIM::max_number_length() const { return impl_->max_number_length; }
+
+bool SIM::lengths_known() const { return impl_->lengths_known(); }
 
 int SIM::add_contact(const Contact& contact) { return impl_->write_entry(contact, device::sim_first_free) ? 0 : -1; }
 

@@ -22,6 +22,9 @@ public:
         virtual void on_sim_contact_added(SIM& sim, const Contact& contact) = 0;
         virtual void on_sim_contact_changed(SIM& sim, const Contact& contact) = 0;
         virtual void on_sim_contact_removed(SIM& sim, int id) = 0;
+        // The card told its lengths late: it did not answer when the SIM
+        // was made.
+        virtual void on_sim_lengths_known(SIM&) {}
         virtual ~Listener() = default;
     };
 
@@ -37,6 +40,7 @@ public:
     // The card's longest text and number; 0 until the card told them.
     int max_name_length() const;
     int max_number_length() const;
+    bool lengths_known() const;
     // Writes to the first free place: 0 when written (the new entry comes
     // with the card's report), -1 when the card refused it.
     int add_contact(const Contact& contact);

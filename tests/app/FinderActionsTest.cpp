@@ -40,10 +40,12 @@ protected:
         for (int i = 0; i < letters; ++i) ASSERT_EQ(tool(L"press left"), 0u);
     }
 
-    // "New SIM contact", the menu's second entry, with no row selected: the
-    // name typed into its form, then the number on the row above.
-    void type_new_sim_entry(const std::wstring& name, const std::wstring& number) {
-        const std::wstring form = everyone + L"form: EditSIM\n";
+    // "New SIM contact", the menu's second entry, with no row selected over
+    // the list as shown: the name typed into its form, then the number on
+    // the row above.
+    void type_new_sim_entry(const std::wstring& name, const std::wstring& number,
+                            const std::wstring& listed = everyone) {
+        const std::wstring form = listed + L"form: EditSIM\n";
         ASSERT_EQ(tool(L"press right-soft down down enter"), 0u);
         expect_shown(form + L"  editPhone: \n> editName: \n");
         ASSERT_EQ(tool(L"press text:" + name), 0u);
@@ -270,6 +272,35 @@ TEST_P(FinderActions, AWriteTheCardRefusesKeepsTheSIMFormWithWhatWasTyped) {
     ASSERT_EQ(tool(L"press right-soft"), 0u);
     expect_shown(everyone);
     EXPECT_EQ(card().entries.size(), 1u);
+    leave();
+}
+
+// A card out since the start has told no limits: Save says why; once the
+// card answers, Save stores what was typed with no key more.
+TEST_P(FinderActions, TheSIMFormSaysWhyItCannotSaveUntilTheCardToldItsLimits) {
+    ASSERT_EQ(tool(L"sim absent"), 0u);
+    start_finder();
+    const std::wstring listed = everyone.substr(0, everyone.find(L"  Mum\n"));
+    expect_shown(listed);
+    ASSERT_NO_FATAL_FAILURE(type_new_sim_entry(L"Zoe", L"0123", listed));
+    const std::wstring typed = L"form: EditSIM\n> editPhone: 0123\n  editName: Zoe\n";
+
+    const bool smartphone = GetParam().platform_type == device::smartphone_platform;
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(listed + L"form: EditSIM\n" + (smartphone ? L"> " : L"  ") +
+                 L"editPhone: 0123\n  editName: Zoe\nform: MessageOk\n");
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(listed + typed);
+    EXPECT_EQ(card().entries.size(), 1u) << "nothing written";
+
+    ASSERT_EQ(tool(L"sim present"), 0u);
+    expect_shown(everyone + typed);
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(everyone + L"  Zoe\n");
+    const device::SimCard written = card();
+    ASSERT_EQ(written.entries.count(0), 1u);
+    EXPECT_EQ(written.entries.at(0).text, L"Zoe");
+    EXPECT_EQ(written.entries.at(0).number, L"0123");
     leave();
 }
 

@@ -19,11 +19,16 @@ public:
     void on_sim_contact_removed(SIM&, int id) override {
         reports.push_back(L"removed " + std::to_wstring(id - SIM::sim_id_base));
     }
+    // Apart from the entries' reports: "14/40", the lengths the card told late.
+    void on_sim_lengths_known(SIM& sim) override {
+        lengths_told.push_back(std::to_wstring(sim.max_name_length()) + L"/" + std::to_wstring(sim.max_number_length()));
+    }
     // Serves the messages until there are that many reports.
     bool wait_for(std::size_t count, DWORD timeout_ms = 10000) {
         return MessageLoop::run_until([&] { return reports.size() >= count; }, timeout_ms);
     }
     std::vector<std::wstring> reports;
+    std::vector<std::wstring> lengths_told;
 
 private:
     void add(const wchar_t* what, const Contact& c) {
@@ -353,6 +358,31 @@ TEST_F(SimTest, ANumberNotReadFromItsPlaceIsWrittenAsDialled) {
         EXPECT_EQ(entry.address_type, device::sim_address_international) << index;
         EXPECT_EQ(entry.numbering_plan, device::sim_numbering_telephone) << index;
     }
+}
+
+// The lengths of a card that answers only later reach the listener once,
+// when the card tells them; a card that answers at once tells nobody.
+TEST_F(SimTest, LengthsTheCardTellsLateReachTheListener) {
+    {
+        SIM sim(recorder);
+        EXPECT_TRUE(sim.lengths_known());
+        MessageLoop::dispatch_waiting([] { return false; });
+        EXPECT_TRUE(recorder.lengths_told.empty());
+    }
+    tool(L"sim set 0 +4930 Anna");
+    tool(L"sim absent");
+    SIM sim(recorder);
+    EXPECT_FALSE(sim.lengths_known());
+    tool(L"sim present");
+    ASSERT_TRUE(MessageLoop::run_until([&] { return !recorder.lengths_told.empty(); }, 10000));
+    EXPECT_TRUE(sim.lengths_known());
+    EXPECT_EQ(recorder.lengths_told, Texts{L"14/40"});
+    ASSERT_TRUE(recorder.wait_for(1));
+    // A report without index reads the whole card again.
+    tool(L"sim unindexed on");
+    tool(L"sim set 1 +4931 Bob");
+    ASSERT_TRUE(recorder.wait_for(2));
+    EXPECT_EQ(recorder.lengths_told.size(), 1u) << "told once";
 }
 
 TEST_F(SimTest, WithoutACardThePhonebookIsEmpty) {
