@@ -146,6 +146,12 @@ void Document::on_sim_contact_changed(SIM&, const Contact& contact) { contact_re
 
 void Document::on_sim_contact_removed(SIM&, int id) { remove_entry(kind_sim, id); }
 
+void Document::on_sim_lengths_known(SIM&) {
+    Hint hint;
+    hint.sim_lengths_known = true;
+    notify(hint);
+}
+
 void Document::on_call(CallLog&, const CallRecord& record) {
     ContactEntry entry;
     entry.firstname = record.name;

@@ -72,6 +72,7 @@ public:
     void on_sim_contact_added(SIM& sim, const Contact& contact) override;
     void on_sim_contact_changed(SIM& sim, const Contact& contact) override;
     void on_sim_contact_removed(SIM& sim, int id) override;
+    void on_sim_lengths_known(SIM& sim) override;
     void on_call(CallLog& call_log, const CallRecord& record) override;
 
     std::vector<Keyboard> keyboards;

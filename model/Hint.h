@@ -10,4 +10,6 @@ struct Hint {
     bool filter_changed = false;
     // A new search starts: the search text was cleared or already empty.
     bool reset = false;
+    // The SIM card told its text and number lengths, late.
+    bool sim_lengths_known = false;
 };

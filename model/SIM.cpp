@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <map>
 
 #include "device/SimManager.h"
 #include "liba/Active.h"
@@ -57,6 +58,7 @@ public:
 
     int max_text_length = 0;
     int max_number_length = 0;
+    bool lengths_known() const { return caps_read_; }
 
 protected:
     int run() override;
@@ -66,6 +68,7 @@ protected:
 private:
     static void on_notify(std::uint32_t code, const void* data, std::uint32_t size, void* param);
     void read_caps();
+    void ask_lengths_again();
     // A report as it arrives: applied when the card answers, else kept and
     // tried again.
     void process(int index);
@@ -95,6 +98,24 @@ private:
     // tried again from the timer, without holding up the message loop.
     std::vector<int> unanswered_;
     liba::Timer retry_{this};
+
+    // A number as the card holds it: an international one may lack the "+"
+    // that it is shown and dialled with.
+    struct HeldNumber {
+        std::wstring digits;
+        std::uint32_t address_type = device::sim_address_national;
+        std::uint32_t numbering_plan = device::sim_numbering_telephone;
+
+        // As a phone takes a number typed on it.
+        static HeldNumber dialled(const std::wstring& number);
+        std::wstring shown() const;
+    };
+    // The numbers of the places last read, so that an entry whose number
+    // was not changed is written back with the card's own number, type and
+    // plan.
+    std::map<int, HeldNumber> held_numbers_;
+    std::wstring hold_number(int index, const device::SimPhonebookEntry& entry);
+    HeldNumber number_to_write(const std::wstring& number, std::uint32_t index) const;
 };
 
 SIM::Impl::Impl(SIM& owner) : owner_(owner) {
@@ -127,6 +148,12 @@ void SIM::Impl::read_caps() {
     }
     os::log() << L"SimGetDevCaps finish nl=" << max_text_length << L" pl=" << max_number_length
               << L" error=" << static_cast<int>(result) << L"\n";
+}
+
+// Lengths the card did not tell at first reach the listener once it does.
+void SIM::Impl::ask_lengths_again() {
+    read_caps();
+    if (caps_read_) owner_.listener.on_sim_lengths_known(owner_);
 }
 
 SIM::Impl::~Impl() {
@@ -294,7 +321,7 @@ bool SIM::Impl::get_status(std::uint32_t& used, std::uint32_t& total) {
 bool SIM::Impl::read_card(std::vector<Contact>& entries) {
     std::uint32_t used = 0, total = 0;
     if (!get_status(used, total)) return false;
-    if (!caps_read_) read_caps();
+    if (!caps_read_) ask_lengths_again();
     if (total == 0) return true;
     const int first = index_range_known_ ? min_index_ : 0;
     const int last = index_range_known_ ? max_index_ : static_cast<int>(total);
@@ -332,25 +359,55 @@ SIM::Impl::Read SIM::Impl::read_entry(Contact& contact, int index, ReadLog& log)
     if (result != device::sim_ok) {
         *log << L"SimReadPhonebookEntry error=" << static_cast<int>(result) << L"\n";
         // Only a place the card says is empty (or does not have) holds no entry.
-        return result == device::sim_not_found || result == device::sim_out_of_range ? empty : unreadable;
+        if (result != device::sim_not_found && result != device::sim_out_of_range) return unreadable;
+        held_numbers_.erase(index);
+        return empty;
     }
-    contact.mobile_phone.assign(entry.address, wcsnlen(entry.address, 256));
+    contact.mobile_phone = hold_number(index, entry);
     contact.firstname.assign(entry.text, wcsnlen(entry.text, 256));
     *log << L"Address {" << contact.mobile_phone << L"}" << L"Text {" << contact.firstname << L"}\n";
     return found;
 }
 
+SIM::Impl::HeldNumber SIM::Impl::HeldNumber::dialled(const std::wstring& number) {
+    HeldNumber held{number};
+    if (!number.empty() && number[0] == L'+') held.address_type = device::sim_address_international;
+    return held;
+}
+
+std::wstring SIM::Impl::HeldNumber::shown() const {
+    if (address_type == device::sim_address_international && !digits.empty() && digits[0] != L'+')
+        return L"+" + digits;
+    return digits;
+}
+
+std::wstring SIM::Impl::hold_number(int index, const device::SimPhonebookEntry& entry) {
+    HeldNumber& held = held_numbers_[index];
+    held.digits.assign(entry.address, wcsnlen(entry.address, 256));
+    held.address_type = entry.address_type;
+    held.numbering_plan = entry.numbering_plan;
+    return held.shown();
+}
+
+SIM::Impl::HeldNumber SIM::Impl::number_to_write(const std::wstring& number, std::uint32_t index) const {
+    if (index != device::sim_first_free) {
+        auto held = held_numbers_.find(static_cast<int>(index));
+        if (held != held_numbers_.end() && held->second.shown() == number) return held->second;
+    }
+    return HeldNumber::dialled(number);
+}
+
 bool SIM::Impl::write_entry(const Contact& contact, std::uint32_t index) {
+    const HeldNumber number = number_to_write(contact.mobile_phone, index);
     device::SimPhonebookEntry entry{};
     entry.size = sizeof entry;
+    // The card replaces the whole entry: every field is sent.
     entry.params = device::sim_entry_all;
     // At most 255 characters: the terminating zero always fits.
-    wcsncpy(entry.address, contact.mobile_phone.substr(0, 255).c_str(), 255);
+    wcsncpy(entry.address, number.digits.substr(0, 255).c_str(), 255);
     wcsncpy(entry.text, contact.firstname.substr(0, 255).c_str(), 255);
-    entry.address_type = !contact.mobile_phone.empty() && contact.mobile_phone[0] == L'+'
-                             ? device::sim_address_international
-                             : device::sim_address_national;
-    entry.numbering_plan = device::sim_numbering_telephone;
+    entry.address_type = number.address_type;
+    entry.numbering_plan = number.numbering_plan;
     const device::SimResult result =
         handle_ ? device::sim_write_phonebook_entry(handle_, device::sim_storage, index, &entry) : device::sim_failed;
     os::log() << L"SimWritePhonebookEntry finish error=" << static_cast<int>(result) << L"\n";
@@ -377,6 +434,8 @@ SIM::~SIM() { impl_.reset(); }
 int SIM::max_name_length() const { return impl_->max_text_length; }
 
 int SIM::max_number_length() const { return impl_->max_number_length; }
+
+bool SIM::lengths_known() const { return impl_->lengths_known(); }
 
 int SIM::add_contact(const Contact& contact) { return impl_->write_entry(contact, device::sim_first_free) ? 0 : -1; }
 

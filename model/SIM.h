@@ -12,7 +12,8 @@
 // not answer (busy, taken out) nothing is taken as deleted: what it did not
 // show is asked again from the message loop until it answers. A SIM
 // contact's id is its index on the card plus sim_id_base; its text is the
-// first name, its number the mobile number.
+// first name, its number the mobile number, with a "+" in front when the
+// card holds it as international without one.
 class SIM : liba::Nocopy {
 public:
     // Told of every entry stored on or deleted from the card.
@@ -21,6 +22,9 @@ public:
         virtual void on_sim_contact_added(SIM& sim, const Contact& contact) = 0;
         virtual void on_sim_contact_changed(SIM& sim, const Contact& contact) = 0;
         virtual void on_sim_contact_removed(SIM& sim, int id) = 0;
+        // The card told its lengths late: it did not answer when the SIM
+        // was made.
+        virtual void on_sim_lengths_known(SIM&) {}
         virtual ~Listener() = default;
     };
 
@@ -36,10 +40,13 @@ public:
     // The card's longest text and number; 0 until the card told them.
     int max_name_length() const;
     int max_number_length() const;
+    bool lengths_known() const;
     // Writes to the first free place: 0 when written (the new entry comes
     // with the card's report), -1 when the card refused it.
     int add_contact(const Contact& contact);
-    // Writes at the contact's own place; false when the card refused.
+    // Writes at the contact's own place; false when the card refused. A
+    // number as it was read goes back as the card held it (its digits,
+    // address type and numbering plan); any other is written as dialled.
     bool change_contact(const Contact& contact);
     bool remove_contact(int id);
 

@@ -1,6 +1,5 @@
 #include "dialogs/FormEditSIM.h"
 
-#include "Document.h"
 #include "dialogs/FormMessage.h"
 
 FormEditSIM::FormEditSIM(skinner::Form* parent, skinner::Properties* skin, const Contact& entry)
@@ -31,10 +30,16 @@ void FormEditSIM::update_counters() {
     const int m = static_cast<int>(phone_.get_text().size());
     name_left_.set_text(std::to_wstring(n) + L"/" + std::to_wstring(name_max));
     phone_left_.set_text(std::to_wstring(m) + L"/" + std::to_wstring(number_max));
-    yes_.set_enabled(n > 0 && n <= name_max && m > 0 && m <= number_max);
+    // Limits the card has not told cannot be checked: Save then says why.
+    const bool fits = !sim.lengths_known() || (n <= name_max && m <= number_max);
+    yes_.set_enabled(n > 0 && m > 0 && fits);
 }
 
 void FormEditSIM::on_text_changed(skinner::Control*) { update_counters(); }
+
+void FormEditSIM::on_update(const Hint& hint) {
+    if (hint.sim_lengths_known) update_counters();
+}
 
 bool FormEditSIM::store() {
     Contact changed = entry_;
@@ -49,12 +54,17 @@ void FormEditSIM::on_control_event(skinner::Control* sender, const skinner::Clic
     if (sender == &no_) {
         close();
     } else if (sender == &yes_) {
-        if (store()) {
+        if (!Document::instance()->sim.lengths_known()) {
+            show_sim_notice(L"SIMLengthsUnknownText");
+        } else if (store()) {
             close();
-            return;
+        } else {
+            // The card refused: say so and leave the typed entry to be tried again.
+            show_sim_notice(L"SIMWriteFailedText");
         }
-        // The card refused: say so and leave the typed entry to be tried again.
-        show_notice(this, get_properties()->translate(L"SIMWriteFailedTitle"),
-                    get_properties()->translate(L"SIMWriteFailedText"));
     }
+}
+
+void FormEditSIM::show_sim_notice(const wchar_t* text_key) {
+    show_notice(this, get_properties()->translate(L"SIMWriteFailedTitle"), get_properties()->translate(text_key));
 }

@@ -76,11 +76,14 @@ inline std::string dialogs_skin_source() {
 }
 
 // A Pocket PC whose program is installed beside the test, with the test's
-// main and dialogs skins in place of those the Document found.
+// main and dialogs skins in place of those the Document found, and the
+// device as the device tool's arguments changed it before the Document
+// started.
 class ActionsTest : public testing::Test {
 protected:
-    explicit ActionsTest(const std::string& list_lines = "")
-        : host(device::Profile::pocket_pc(5)) {
+    explicit ActionsTest(const std::string& list_lines = "", const std::wstring& device_at_start = L"")
+        : host(device::Profile::pocket_pc(5)),
+          device_changed(device_at_start.empty() || ProgramHost::tool(device_at_start) == 0) {
         for (const auto& [name, color] : std::vector<std::pair<const wchar_t*, std::uint32_t>>{
                  {L"back.bmp", 0x204060}, {L"red.bmp", 0xFF0000}, {L"blue.bmp", 0x0000FF}})
             folder.write(name, bmp_file(TestImage(4, 4, color)));
@@ -89,6 +92,7 @@ protected:
     }
 
     void SetUp() override {
+        ASSERT_TRUE(device_changed);
         Settings& settings = document.settings;
         ASSERT_TRUE(settings.main_skin.load_checked_skin(main_path, skinner::get_screen_size(), {}));
         ASSERT_TRUE(settings.dialogs_skin.load_checked_skin(dialogs_path, skinner::get_screen_size(), {}));
@@ -120,6 +124,7 @@ protected:
     }
 
     ProgramHost host;
+    bool device_changed;
     TempFolder folder;
     std::wstring main_path;
     std::wstring dialogs_path;

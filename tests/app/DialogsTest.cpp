@@ -122,6 +122,53 @@ TEST_F(EditSIMTest, ARefusedWriteKeepsTheFormAndWhatWasTyped) {
     EXPECT_TRUE(card().entries.empty());
 }
 
+// The card taken out before the program started: it told no limits.
+class EditSIMWithoutCardTest : public ActionsTest {
+protected:
+    EditSIMWithoutCardTest() : ActionsTest("", L"sim absent") {}
+};
+
+// Save says why while the limits are unknown; once the card tells them the
+// counters and Save follow with nothing more typed.
+TEST_F(EditSIMWithoutCardTest, SaveSaysWhyUntilTheCardToldItsLimitsThenFollowsThem) {
+    ASSERT_FALSE(document.sim.lengths_known());
+    FormEditSIM form(nullptr, &document.settings.main_skin, sim_entry(-1, L"", L"0123456"));
+    EXPECT_EQ(frame_text(form, L"frmNameLeft"), L"0/0");
+    EXPECT_FALSE(enabled(form, L"btnYes")) << "no name yet";
+    actions_test::type(form, L"Anna");
+    ASSERT_TRUE(enabled(form, L"btnYes"));
+    std::wstring notice;
+    {
+        WhileModal steps({[&](skinner::Form& f) {
+            notice = actions_test::message_of(f, document);
+            actions_test::tap(f, L"btnOk");
+        }});
+        actions_test::tap(form, L"btnYes");
+        EXPECT_TRUE(steps.done());
+    }
+    EXPECT_EQ(notice, L"SIMWriteFailedTitle: SIMLengthsUnknownText");
+    EXPECT_TRUE(card().entries.empty());
+
+    ASSERT_EQ(ProgramHost::tool(L"sim present"), 0u);
+    EXPECT_TRUE(MessageLoop::run_until([&] { return frame_text(form, L"frmNameLeft") == L"4/14"; }, 10000));
+    EXPECT_EQ(frame_text(form, L"frmPhoneLeft"), L"7/40");
+    EXPECT_TRUE(enabled(form, L"btnYes"));
+    WhileModal steps({[](skinner::Form& f) { actions_test::tap(f, L"btnYes"); }});
+    form.do_modal();
+    EXPECT_TRUE(steps.done());
+    ASSERT_EQ(card().entries.size(), 1u);
+    EXPECT_EQ(card().entries.begin()->second.text, L"Anna");
+}
+
+// With the limits known, a name or number past them keeps Save disabled.
+TEST_F(EditSIMWithoutCardTest, LimitsToldLateHoldTooLongATextBack) {
+    FormEditSIM form(nullptr, &document.settings.main_skin, sim_entry(-1, L"ABCDEFGHIJKLMNO", L"1"));
+    EXPECT_TRUE(enabled(form, L"btnYes")) << "Save says why";
+    ASSERT_EQ(ProgramHost::tool(L"sim present"), 0u);
+    EXPECT_TRUE(MessageLoop::run_until([&] { return frame_text(form, L"frmNameLeft") == L"15/14"; }, 10000));
+    EXPECT_FALSE(enabled(form, L"btnYes"));
+}
+
 class AboutTest : public ActionsTest {
 protected:
     void SetUp() override {

@@ -40,10 +40,12 @@ protected:
         for (int i = 0; i < letters; ++i) ASSERT_EQ(tool(L"press left"), 0u);
     }
 
-    // "New SIM contact", the menu's second entry, with no row selected: the
-    // name typed into its form, then the number on the row above.
-    void type_new_sim_entry(const std::wstring& name, const std::wstring& number) {
-        const std::wstring form = everyone + L"form: EditSIM\n";
+    // "New SIM contact", the menu's second entry, with no row selected over
+    // the list as shown: the name typed into its form, then the number on
+    // the row above.
+    void type_new_sim_entry(const std::wstring& name, const std::wstring& number,
+                            const std::wstring& listed = everyone) {
+        const std::wstring form = listed + L"form: EditSIM\n";
         ASSERT_EQ(tool(L"press right-soft down down enter"), 0u);
         expect_shown(form + L"  editPhone: \n> editName: \n");
         ASSERT_EQ(tool(L"press text:" + name), 0u);
@@ -347,6 +349,91 @@ TEST_P(FinderActions, AWriteTheCardRefusesKeepsTheSIMFormWithWhatWasTyped) {
     ASSERT_EQ(tool(L"press right-soft"), 0u);
     expect_shown(everyone);
     EXPECT_EQ(card().entries.size(), 1u);
+    leave();
+}
+
+// A card out since the start has told no limits: Save says why; once the
+// card answers, Save stores what was typed with no key more.
+TEST_P(FinderActions, TheSIMFormSaysWhyItCannotSaveUntilTheCardToldItsLimits) {
+    ASSERT_EQ(tool(L"sim absent"), 0u);
+    start_finder();
+    const std::wstring listed = everyone.substr(0, everyone.find(L"  Mum\n"));
+    expect_shown(listed);
+    ASSERT_NO_FATAL_FAILURE(type_new_sim_entry(L"Zoe", L"0123", listed));
+    const std::wstring typed = L"form: EditSIM\n> editPhone: 0123\n  editName: Zoe\n";
+
+    const bool smartphone = GetParam().platform_type == device::smartphone_platform;
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(listed + L"form: EditSIM\n" + (smartphone ? L"> " : L"  ") +
+                 L"editPhone: 0123\n  editName: Zoe\nform: MessageOk\n");
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(listed + typed);
+    EXPECT_EQ(card().entries.size(), 1u) << "nothing written";
+
+    ASSERT_EQ(tool(L"sim present"), 0u);
+    expect_shown(everyone + typed);
+    ASSERT_EQ(tool(L"press left-soft"), 0u);
+    expect_shown(everyone + L"  Zoe\n");
+    const device::SimCard written = card();
+    ASSERT_EQ(written.entries.count(0), 1u);
+    EXPECT_EQ(written.entries.at(0).text, L"Zoe");
+    EXPECT_EQ(written.entries.at(0).number, L"0123");
+    leave();
+}
+
+// Entries the card holds as international without the "+", or with a
+// numbering plan of their own: shown and dialled with the "+"; a change of
+// the name alone through the SIM form keeps the card's number, type and plan.
+TEST_P(FinderActions, ANameChangedThroughTheSIMFormKeepsTheNumberAsTheCardHoldsIt) {
+    const std::uint32_t private_plan = 9;
+    device::change_sim_card([&](device::SimCard& card) {
+        card.entries[2] = {L"4930123", L"Intl", device::sim_address_international, device::sim_numbering_telephone};
+        card.entries[3] = {L"+4940", L"Plan", device::sim_address_international, private_plan};
+        return 0;
+    });
+    const struct {
+        const wchar_t* keys;
+        const wchar_t* search;
+        const wchar_t* name;
+        int index;
+        const wchar_t* shown;
+        const wchar_t* held;
+        std::uint32_t plan;
+    } entries[] = {
+        {L"text:intl down", L"INTL", L"Intl", 2, L"+4930123", L"4930123", device::sim_numbering_telephone},
+        {L"text:plan", L"PLAN", L"Plan", 3, L"+4940", L"+4940", private_plan},
+    };
+    start_finder();
+    std::size_t calls = 0;
+    for (const auto& e : entries) {
+        if (calls > 0) erase_search(4);
+        const std::wstring name = e.name, search = L"text: " + std::wstring(e.search) + L"\n";
+        const std::wstring listed = search + L"> [" + name + L"]\n";
+        const std::wstring actions = search + L"actions: " + name + L"\n> [" + name + L"]\n";
+        ASSERT_EQ(tool(L"press " + std::wstring(e.keys)), 0u);
+        expect_shown(listed);
+        ASSERT_EQ(tool(L"press enter"), 0u);
+        expect_shown(actions);
+        ASSERT_EQ(tool(L"press enter"), 0u);
+        EXPECT_EQ(journal(++calls).back(), L"call " + std::wstring(e.shown));
+        end_call();
+        expect_shown(listed);
+
+        ASSERT_EQ(tool(L"press enter"), 0u);
+        expect_shown(actions);
+        ASSERT_EQ(tool(L"press down down enter"), 0u);
+        const std::wstring form = listed + L"form: EditSIM\n  editPhone: " + e.shown + L"\n> editName: " + name;
+        expect_shown(form + L"\n");
+        ASSERT_EQ(tool(L"press right text:x"), 0u);
+        expect_shown(form + L"x\n");
+        ASSERT_EQ(tool(L"press left-soft"), 0u);
+        expect_shown(search + L"> [" + name + L"]x\n");
+        const device::SimCard::Entry written = card().entries.at(e.index);
+        EXPECT_EQ(written.text, name + L"x");
+        EXPECT_EQ(written.number, e.held);
+        EXPECT_EQ(written.address_type, device::sim_address_international);
+        EXPECT_EQ(written.numbering_plan, e.plan);
+    }
     leave();
 }
 

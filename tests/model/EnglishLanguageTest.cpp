@@ -19,7 +19,7 @@ TEST(EnglishLanguage, HoldsEveryKeyOfTheProgram) {
         L"ReallyExitTitle", L"ReallyExitText", L"DeleteContactTitle", L"DeleteContactText", L"ManageContact",
         L"EditContact", L"DeleteContact", L"menuCut", L"menuCopy", L"menuPaste", L"menuDelete", L"menuSelectAll",
         L"QORN_URL", L"QORN_LOGO_URL", L"QORN_LOGO_S", L"QORN_LOGO_M", L"SIMWriteFailedTitle",
-        L"SIMWriteFailedText", L"NewContactFailedTitle", L"NewContactFailedText", L"NewContactRefusedText",
+        L"SIMWriteFailedText", L"SIMLengthsUnknownText", L"NewContactFailedTitle", L"NewContactFailedText", L"NewContactRefusedText",
         L"MailRefusedTitle", L"MailAddressEmpty", L"MailAddressDash", L"MailAddressQuote", L"MailAddressControl",
         L"MailAddressBlank", L"SIMDeleteFailedText", L"StoreDeleteFailedText",
     };

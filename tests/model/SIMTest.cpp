@@ -19,11 +19,16 @@ public:
     void on_sim_contact_removed(SIM&, int id) override {
         reports.push_back(L"removed " + std::to_wstring(id - SIM::sim_id_base));
     }
+    // Apart from the entries' reports: "14/40", the lengths the card told late.
+    void on_sim_lengths_known(SIM& sim) override {
+        lengths_told.push_back(std::to_wstring(sim.max_name_length()) + L"/" + std::to_wstring(sim.max_number_length()));
+    }
     // Serves the messages until there are that many reports.
     bool wait_for(std::size_t count, DWORD timeout_ms = 10000) {
         return MessageLoop::run_until([&] { return reports.size() >= count; }, timeout_ms);
     }
     std::vector<std::wstring> reports;
+    std::vector<std::wstring> lengths_told;
 
 private:
     void add(const wchar_t* what, const Contact& c) {
@@ -257,6 +262,127 @@ TEST_F(SimTest, ANumberStartingWithPlusIsWrittenInternationalAnyOtherNational) {
         EXPECT_EQ(entry.address_type, cases[i].address_type) << testing::PrintToString(entry.number);
         EXPECT_EQ(entry.numbering_plan, device::sim_numbering_telephone);
     }
+}
+
+namespace {
+
+device::SimCard::Entry held_entry(const std::wstring& number, const std::wstring& text, std::uint32_t address_type,
+                                  std::uint32_t numbering_plan) {
+    return device::SimCard::Entry{number, text, address_type, numbering_plan};
+}
+
+device::SimCard card_now() {
+    device::StateLock lock;
+    return device::SimCard::load();
+}
+
+}
+
+// Each number as the card holds it: shown with the "+" of its type; a
+// write with only the name changed keeps the card's number, type and plan,
+// one with another number takes them from what was typed.
+TEST_F(SimTest, ANumberIsShownByItsTypeAndKeptAsTheCardHoldsItUntilChanged) {
+    const std::uint32_t international = device::sim_address_international, national = device::sim_address_national,
+                        unknown = 0, telephone = device::sim_numbering_telephone, private_plan = 9;
+    const struct {
+        const wchar_t* held;
+        std::uint32_t address_type;
+        std::uint32_t numbering_plan;
+        const wchar_t* shown;
+        // Typed in place of the shown number, and how it is written.
+        const wchar_t* typed;
+        std::uint32_t typed_type;
+    } cases[] = {
+        {L"4930123", international, telephone, L"+4930123", L"4930124", national},
+        {L"+4940", international, private_plan, L"+4940", L"+4941", international},
+        {L"030123", national, telephone, L"030123", L"+4930123", international},
+        {L"030123", unknown, private_plan, L"030123", L"030124", national},
+        {L"+4950", national, telephone, L"+4950", L"4950", national},
+        {L"", international, telephone, L"", L"+1", international},
+    };
+    device::change_sim_card([&](device::SimCard& card) {
+        for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+            card.entries[i] = held_entry(cases[i].held, L"N", cases[i].address_type, cases[i].numbering_plan);
+        return 0;
+    });
+    SIM sim(recorder);
+    ASSERT_EQ(sim.contacts.size(), std::size(cases));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        const std::string what = testing::PrintToString(std::wstring(c.held)) + " of type " +
+                                 std::to_string(c.address_type) + " and plan " + std::to_string(c.numbering_plan);
+        Contact contact = sim.contacts[i];
+        EXPECT_EQ(contact.mobile_phone, c.shown) << what;
+
+        contact.firstname = L"Nx";
+        ASSERT_TRUE(sim.change_contact(contact)) << what;
+        const device::SimCard::Entry renamed = card_now().entries.at(i);
+        EXPECT_EQ(renamed.text, L"Nx") << what;
+        EXPECT_EQ(renamed.number, c.held) << what;
+        EXPECT_EQ(renamed.address_type, c.address_type) << what;
+        EXPECT_EQ(renamed.numbering_plan, c.numbering_plan) << what;
+
+        contact.mobile_phone = c.typed;
+        ASSERT_TRUE(sim.change_contact(contact)) << what;
+        const device::SimCard::Entry renumbered = card_now().entries.at(i);
+        EXPECT_EQ(renumbered.number, c.typed) << what;
+        EXPECT_EQ(renumbered.address_type, c.typed_type) << what;
+        EXPECT_EQ(renumbered.numbering_plan, telephone) << what;
+    }
+    // The card's reports of those writes bring the numbers as now held.
+    ASSERT_TRUE(recorder.wait_for(2 * std::size(cases)));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        EXPECT_EQ(sim.contacts[i].mobile_phone, cases[i].typed) << i;
+}
+
+// A new entry made from a shown number, and a write to a place whose entry
+// is gone, are written as dialled.
+TEST_F(SimTest, ANumberNotReadFromItsPlaceIsWrittenAsDialled) {
+    device::change_sim_card([](device::SimCard& card) {
+        card.entries[0] = held_entry(L"4930123", L"Intl", device::sim_address_international, 9);
+        return 0;
+    });
+    SIM sim(recorder);
+    Contact copy = sim.contacts.at(0);
+    copy.id = -1;
+    ASSERT_EQ(sim.add_contact(copy), 0);
+    ASSERT_TRUE(recorder.wait_for(1));
+    tool(L"sim clear 0");
+    ASSERT_TRUE(recorder.wait_for(2));
+    EXPECT_EQ(recorder.reports, (Texts{L"added 1 Intl +4930123", L"removed 0"}));
+    ASSERT_TRUE(sim.change_contact(sim_contact(SIM::sim_id_base, L"Intl", L"+4930123")));
+    const device::SimCard card = card_now();
+    for (int index : {0, 1}) {
+        const device::SimCard::Entry& entry = card.entries.at(index);
+        EXPECT_EQ(entry.number, L"+4930123") << index;
+        EXPECT_EQ(entry.address_type, device::sim_address_international) << index;
+        EXPECT_EQ(entry.numbering_plan, device::sim_numbering_telephone) << index;
+    }
+}
+
+// The lengths of a card that answers only later reach the listener once,
+// when the card tells them; a card that answers at once tells nobody.
+TEST_F(SimTest, LengthsTheCardTellsLateReachTheListener) {
+    {
+        SIM sim(recorder);
+        EXPECT_TRUE(sim.lengths_known());
+        MessageLoop::dispatch_waiting([] { return false; });
+        EXPECT_TRUE(recorder.lengths_told.empty());
+    }
+    tool(L"sim set 0 +4930 Anna");
+    tool(L"sim absent");
+    SIM sim(recorder);
+    EXPECT_FALSE(sim.lengths_known());
+    tool(L"sim present");
+    ASSERT_TRUE(MessageLoop::run_until([&] { return !recorder.lengths_told.empty(); }, 10000));
+    EXPECT_TRUE(sim.lengths_known());
+    EXPECT_EQ(recorder.lengths_told, Texts{L"14/40"});
+    ASSERT_TRUE(recorder.wait_for(1));
+    // A report without index reads the whole card again.
+    tool(L"sim unindexed on");
+    tool(L"sim set 1 +4931 Bob");
+    ASSERT_TRUE(recorder.wait_for(2));
+    EXPECT_EQ(recorder.lengths_told.size(), 1u) << "told once";
 }
 
 TEST_F(SimTest, WithoutACardThePhonebookIsEmpty) {
