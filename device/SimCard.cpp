@@ -66,6 +66,13 @@ int SimCard::first_free() const {
     return -1;
 }
 
+int SimCard::free_places() const {
+    int free = 0;
+    for (int index = first_index; index < first_index + places; ++index)
+        if (!entries.count(index)) ++free;
+    return free;
+}
+
 void SimCard::report(bool stored, int index) {
     notices.push_back(Notice{last_notice() + 1, stored, unindexed ? -1 : index});
     if (notices.size() > notices_kept) notices.erase(notices.begin(), notices.end() - notices_kept);

@@ -53,7 +53,8 @@ struct SimCard {
     std::vector<Notice> notices;
 
     static const wchar_t file_name[];
-    // The notices kept for sessions that have not read them yet.
+    // The notices kept for sessions that have not read them yet; a session
+    // that missed older ones is told to read the whole card.
     static const std::size_t notices_kept = 256;
 
     // Read and written under the device's StateLock.
@@ -63,6 +64,7 @@ struct SimCard {
     bool in_range(int index) const { return index >= first_index && index < first_index + places; }
     // The first place without an entry; -1 when every place is taken.
     int first_free() const;
+    int free_places() const;
     unsigned last_notice() const { return notices.empty() ? 0 : notices.back().number; }
     // Appends the change report; the listeners are woken by wake_listeners
     // once the card is saved.

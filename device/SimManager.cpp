@@ -55,8 +55,18 @@ DWORD WINAPI report_changes(void* param) {
         std::vector<SimCard::Notice> fresh;
         {
             StateLock lock;
-            for (const SimCard::Notice& notice : SimCard::load().notices)
-                if (notice.number > session.last_notice) fresh.push_back(notice);
+            const std::vector<SimCard::Notice> notices = SimCard::load().notices;
+            // Reports dropped from the card's file before this session
+            // read them, or a card whose reports were numbered anew, can
+            // no longer be told one by one: the session is told to read
+            // the whole card, as a card's refresh does.
+            if (!notices.empty() && (notices.front().number > session.last_notice + 1 ||
+                                     notices.back().number < session.last_notice)) {
+                fresh.push_back(SimCard::Notice{notices.back().number, true, -1});
+            } else {
+                for (const SimCard::Notice& notice : notices)
+                    if (notice.number > session.last_notice) fresh.push_back(notice);
+            }
         }
         for (const SimCard::Notice& notice : fresh) {
             if (WaitForSingleObject(session.stop, 0) == WAIT_OBJECT_0) return 0;

@@ -6,7 +6,8 @@ namespace device {
 
 // The phone's SIM Manager over the simulated device's card (SimCard): a
 // session opened with a callback gets the card's change reports on a thread
-// of its own, in the order of the changes.
+// of its own, in the order of the changes. Changes the card kept no report
+// of for the session come as one report without index: read the whole card.
 
 using SimResult = std::int32_t;
 const SimResult sim_ok = 0;

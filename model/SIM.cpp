@@ -14,21 +14,26 @@
 #include "liba/Thread.h"
 #include "liba/Timer.h"
 #include "os/Log.h"
+#include "RetryLog.h"
 
 using liba::operator<<;
 
 namespace {
 
 // A change the card did not answer for (busy, taken out) is tried again
-// this often, from the message loop, until the card answers.
-const double retry_seconds = 0.5;
+// from the message loop, first after half a second, then after twice as
+// long each time up to half a minute: a card that never answers costs
+// little, and one put in is still noticed within that bound. A report of
+// the card, or an answer, starts again from the first.
+const double first_retry_seconds = 0.5;
+const double last_retry_seconds = 30;
 
 // The log of a run of card reads, whose lines come without pause: the log
 // switch is read once for the run, since each read of it is a call to the
 // system.
 class ReadLog {
 public:
-    ReadLog() : stream_(&os::log()) {}
+    explicit ReadLog(liba::TextOStream<wchar_t>& stream) : stream_(&stream) {}
     liba::TextOStream<wchar_t>& operator*() const { return *stream_; }
 
 private:
@@ -49,16 +54,25 @@ public:
     Read read_entry(Contact& contact, int index, ReadLog& log);
     // False when the card gave no counts (busy, no card).
     bool get_status(std::uint32_t& used, std::uint32_t& total);
-    // The card's entries; false when the card did not answer for every
-    // place (busy, no card), so that what is missing cannot be taken as
-    // deleted. What it did read is handed out all the same.
-    bool read_card(std::vector<Contact>& entries);
+    // How far a read of the whole card got.
+    enum CardRead {
+        // Every entry the card says it holds.
+        card_whole,
+        // The card answered, but fewer entries were found than it says it
+        // holds (places it did not tell).
+        card_short,
+        // The card stopped answering (busy, no card).
+        card_silent,
+    };
+    // The card's entries, appended. Only a whole read may take what is
+    // missing as deleted; what was read is handed out all the same.
+    CardRead read_card(std::vector<Contact>& entries);
     void read_all();
     std::vector<Contact>::iterator find_by_index(int index);
 
     int max_text_length = 0;
     int max_number_length = 0;
-    bool lengths_known() const { return caps_read_; }
+    bool lengths_known() const { return lengths_known_; }
 
 protected:
     int run() override;
@@ -69,17 +83,26 @@ private:
     static void on_notify(std::uint32_t code, const void* data, std::uint32_t size, void* param);
     void read_caps();
     void ask_lengths_again();
+    CardRead read_places(std::vector<Contact>& entries, std::uint32_t used, std::uint32_t total);
+    // The card did not answer: once it does, its places are asked again,
+    // since another card may be in by then.
+    void card_went_silent() { caps_read_ = false; }
     // A report as it arrives: applied when the card answers, else kept and
     // tried again.
     void process(int index);
-    // One reported index, or -1 for a report that did not say which; false
-    // when the card did not answer, and nothing was changed that it did
-    // not show.
-    bool handle_report(int index);
-    bool apply_differences();
+    // A report of one place, or -1 for one that did not say which. Only
+    // card_silent leaves it to be tried again; nothing was changed then
+    // that the card did not show.
+    CardRead handle_report(int index);
+    CardRead apply_differences();
     void added(const Contact& contact);
-    void retry_later(int index);
+    // Tries the unanswered reports again later: soon after an answer or a
+    // report of the card, else after twice the last wait.
+    void schedule_retry(bool card_spoke);
     void on_timer(liba::Timer& timer) override;
+    // Where the user-interface thread's lines go: while the timer tries
+    // again, to the log of the tries.
+    liba::TextOStream<wchar_t>& log();
 
     SIM& owner_;
     device::SimHandle handle_ = nullptr;
@@ -87,9 +110,10 @@ private:
     liba::Mutex lock_;
     liba::Event event_;
     // The card's lengths and places as its capabilities give them, asked
-    // again once the card answers when it did not at first. Without them
-    // the places are 0 to the number of places, which covers cards
-    // counting from 0 and from 1.
+    // again when the card answers after it did not, reports a place outside
+    // them, or holds more entries than they showed. Without them the places
+    // are 0 to the number of places, which covers cards counting from 0
+    // and from 1.
     bool caps_read_ = false;
     bool index_range_known_ = false;
     int min_index_ = 0;
@@ -98,6 +122,12 @@ private:
     // tried again from the timer, without holding up the message loop.
     std::vector<int> unanswered_;
     liba::Timer retry_{this};
+    double retry_seconds_ = first_retry_seconds;
+    RetryLog retry_log_{L"SIM::Impl::on_timer"};
+    bool trying_ = false;
+    // Lengths once told stay: a card that stops answering has not changed
+    // them, and the entry form keeps its limits meanwhile.
+    bool lengths_known_ = false;
 
     // A number as the card holds it: an international one may lack the "+"
     // that it is shown and dialled with.
@@ -138,9 +168,12 @@ void SIM::Impl::read_caps() {
     device::SimCaps caps{};
     caps.size = sizeof caps;
     const device::SimResult result = device::sim_get_dev_caps(handle_, device::sim_caps_phonebook, &caps);
-    max_text_length = static_cast<int>(caps.max_text_length);
-    max_number_length = static_cast<int>(caps.max_address_length);
     caps_read_ = result == device::sim_ok;
+    if (caps_read_) {
+        max_text_length = static_cast<int>(caps.max_text_length);
+        max_number_length = static_cast<int>(caps.max_address_length);
+        lengths_known_ = true;
+    }
     index_range_known_ = caps_read_ && caps.max_index >= caps.min_index;
     if (index_range_known_) {
         min_index_ = caps.min_index;
@@ -150,13 +183,18 @@ void SIM::Impl::read_caps() {
               << L" error=" << static_cast<int>(result) << L"\n";
 }
 
-// Lengths the card did not tell at first reach the listener once it does.
+// Lengths the card did not tell at first, or tells anew, reach the
+// listener once it does.
 void SIM::Impl::ask_lengths_again() {
+    const bool known = lengths_known_;
+    const int name = max_text_length, number = max_number_length;
     read_caps();
-    if (caps_read_) owner_.listener.on_sim_lengths_known(owner_);
+    if (lengths_known_ && (!known || name != max_text_length || number != max_number_length))
+        owner_.listener.on_sim_lengths_known(owner_);
 }
 
 SIM::Impl::~Impl() {
+    retry_log_.end_run(os::log());
     stop();
     event_.set();
     cancel();
@@ -201,10 +239,16 @@ void SIM::Impl::RunL() {
         liba::Lock hold(lock_);
         taken.swap(queue_);
     }
+    if (taken.empty()) {
+        set_active();
+        return;
+    }
+    retry_log_.end_run(os::log());
     for (auto index = taken.rbegin(); index != taken.rend(); ++index) {
         os::log() << L"SIM::Impl::RunL entry=" << *index << L"\n";
         process(*index);
     }
+    schedule_retry(true);
     set_active();
 }
 
@@ -212,44 +256,63 @@ void SIM::Impl::process(int index) {
     // A fresh report of the same place, or a second one without index,
     // replaces the one kept.
     std::erase(unanswered_, index);
-    if (!handle_report(index)) {
-        retry_later(index);
-    } else if (index == -1) {
+    const CardRead read = handle_report(index);
+    if (read == card_silent) {
+        unanswered_.push_back(index);
+    } else if (index == -1 && read == card_whole) {
         // The whole card was compared: nothing kept is left to apply.
         unanswered_.clear();
     }
 }
 
-void SIM::Impl::retry_later(int index) {
-    unanswered_.push_back(index);
-    if (!retry_.is_running()) retry_.start(retry_seconds);
+void SIM::Impl::schedule_retry(bool card_spoke) {
+    retry_seconds_ = card_spoke ? first_retry_seconds : std::min(retry_seconds_ * 2, last_retry_seconds);
+    if (unanswered_.empty()) retry_.stop();
+    else retry_.start(retry_seconds_);
 }
 
 void SIM::Impl::on_timer(liba::Timer&) {
     std::vector<int> waiting;
     waiting.swap(unanswered_);
+    bool answered = false;
+    retry_log_.begin_try(os::log());
+    trying_ = true;
     for (std::size_t i = 0; i < waiting.size(); ++i) {
-        os::log() << L"SIM::Impl::on_timer entry=" << waiting[i] << L"\n";
-        if (handle_report(waiting[i])) continue;
-        // The card still does not answer: the rest wait for the next try.
-        unanswered_.insert(unanswered_.end(), waiting.begin() + static_cast<std::ptrdiff_t>(i), waiting.end());
-        break;
+        log() << L"SIM::Impl::on_timer entry=" << waiting[i] << L"\n";
+        const CardRead read = handle_report(waiting[i]);
+        if (read == card_silent) {
+            // The card still does not answer: the rest wait for the next try.
+            unanswered_.insert(unanswered_.end(), waiting.begin() + static_cast<std::ptrdiff_t>(i), waiting.end());
+            break;
+        }
+        answered = true;
+        // The whole card was compared: the rest is answered too.
+        if (waiting[i] == -1 && read == card_whole) break;
     }
-    if (!unanswered_.empty()) retry_.start(retry_seconds);
+    trying_ = false;
+    retry_log_.end_try();
+    schedule_retry(answered);
 }
 
-bool SIM::Impl::handle_report(int index) {
+liba::TextOStream<wchar_t>& SIM::Impl::log() {
+    if (trying_) return retry_log_;
+    return os::log();
+}
+
+SIM::Impl::CardRead SIM::Impl::handle_report(int index) {
     if (index == -1) return apply_differences();
+    // A place outside those the card told: its places have changed.
+    if (index_range_known_ && (index < min_index_ || index > max_index_)) caps_read_ = false;
     Contact contact;
-    ReadLog log;
-    const Read read = read_entry(contact, index, log);
+    ReadLog read_log(log());
+    const Read read = read_entry(contact, index, read_log);
     if (read == found) {
         auto known = find_by_index(index);
         if (known == owner_.contacts.end()) {
-            os::log() << L"Adding Contact\n";
+            log() << L"Adding Contact\n";
             added(contact);
         } else {
-            os::log() << L"Editing Contact\n";
+            log() << L"Editing Contact\n";
             *known = contact;
             owner_.listener.on_sim_contact_changed(owner_, contact);
         }
@@ -257,35 +320,36 @@ bool SIM::Impl::handle_report(int index) {
         owner_.listener.on_sim_contact_removed(owner_, index + sim_id_base);
         auto known = find_by_index(index);
         if (known != owner_.contacts.end()) {
-            os::log() << L"Removing Contact\n";
+            log() << L"Removing Contact\n";
             owner_.contacts.erase(known);
         }
     } else {
         // Busy or taken out: the entry stays as it was known.
-        os::log() << L"SIM::Impl entry " << index << L" kept: the card did not answer\n";
-        return false;
+        log() << L"SIM::Impl entry " << index << L" kept: the card did not answer\n";
+        card_went_silent();
+        return card_silent;
     }
-    return true;
+    return card_whole;
 }
 
 // A report that names no entry: the whole card is read again and every
-// difference reported; entries are taken as deleted only when the card
-// answered for every place.
-bool SIM::Impl::apply_differences() {
+// difference reported; entries are taken as deleted only when the read
+// found every entry the card says it holds.
+SIM::Impl::CardRead SIM::Impl::apply_differences() {
     std::vector<Contact> card;
-    const bool whole = read_card(card);
+    const CardRead read = read_card(card);
     for (const Contact& entry : card) {
         auto known = std::find_if(owner_.contacts.begin(), owner_.contacts.end(),
                                   [&](const Contact& c) { return c.id == entry.id; });
         if (known == owner_.contacts.end()) {
-            os::log() << L"SIM::Impl::RunL we guess that the contact added was " << entry.id - sim_id_base << L"\n";
+            log() << L"SIM::Impl::RunL we guess that the contact added was " << entry.id - sim_id_base << L"\n";
             added(entry);
         } else if (known->firstname != entry.firstname || known->mobile_phone != entry.mobile_phone) {
             *known = entry;
             owner_.listener.on_sim_contact_changed(owner_, entry);
         }
     }
-    if (!whole) return false;
+    if (read != card_whole) return read;
     std::vector<int> gone;
     for (const Contact& known : owner_.contacts) {
         if (std::none_of(card.begin(), card.end(), [&](const Contact& c) { return c.id == known.id; }))
@@ -295,7 +359,7 @@ bool SIM::Impl::apply_differences() {
         std::erase_if(owner_.contacts, [&](const Contact& c) { return c.id == id; });
         owner_.listener.on_sim_contact_removed(owner_, id);
     }
-    return true;
+    return card_whole;
 }
 
 void SIM::Impl::added(const Contact& contact) {
@@ -308,45 +372,67 @@ bool SIM::Impl::get_status(std::uint32_t& used, std::uint32_t& total) {
     total = 0;
     const device::SimResult result = device::sim_get_phonebook_status(handle_, device::sim_storage, &used, &total);
     if (result == device::sim_busy) {
-        os::log() << L"SimGetPhonebookStatus busy, asking again later\n";
+        log() << L"SimGetPhonebookStatus busy, asking again later\n";
     } else {
-        os::log() << L"SimGetPhonebookStatus finish error=" << static_cast<int>(result) << L" used="
-                  << static_cast<int>(used) << L" total=" << static_cast<int>(total) << L"\n";
+        log() << L"SimGetPhonebookStatus finish error=" << static_cast<int>(result) << L" used="
+              << static_cast<int>(used) << L" total=" << static_cast<int>(total) << L"\n";
     }
     if (result == device::sim_ok) return true;
     used = total = 0;
+    card_went_silent();
     return false;
 }
 
-bool SIM::Impl::read_card(std::vector<Contact>& entries) {
+SIM::Impl::CardRead SIM::Impl::read_card(std::vector<Contact>& entries) {
     std::uint32_t used = 0, total = 0;
-    if (!get_status(used, total)) return false;
+    if (!get_status(used, total)) return card_silent;
+    const bool places_asked = !caps_read_;
     if (!caps_read_) ask_lengths_again();
-    if (total == 0) return true;
+    if (total == 0) return card_whole;
+    const std::size_t before = entries.size();
+    CardRead read = read_places(entries, used, total);
+    if (read == card_short && !places_asked) {
+        // The card's places may have grown since they were asked.
+        const bool known = index_range_known_;
+        const int first = min_index_, last = max_index_;
+        ask_lengths_again();
+        if (index_range_known_ != known || min_index_ != first || max_index_ != last) {
+            entries.resize(before);
+            read = read_places(entries, used, total);
+        }
+    }
+    return read;
+}
+
+SIM::Impl::CardRead SIM::Impl::read_places(std::vector<Contact>& entries, std::uint32_t used, std::uint32_t total) {
     const int first = index_range_known_ ? min_index_ : 0;
     const int last = index_range_known_ ? max_index_ : static_cast<int>(total);
     std::uint32_t read = 0;
     entries.reserve(entries.size() + used);
-    ReadLog log;
+    ReadLog read_log(log());
     for (int index = first; index <= last && read < used; ++index) {
         Contact contact;
-        const Read result = read_entry(contact, index, log);
+        const Read result = read_entry(contact, index, read_log);
         if (result == found) {
             entries.push_back(std::move(contact));
             ++read;
         } else if (result == unreadable) {
             // The card stopped answering: the places behind are unseen.
-            return false;
+            card_went_silent();
+            return card_silent;
         }
     }
-    return true;
+    return read < used ? card_short : card_whole;
 }
 
 // A card that does not answer at start-up holds nothing back: what it
 // shows later reaches the listener as added entries.
 void SIM::Impl::read_all() {
     liba::Stopwatch stopwatch;
-    if (!read_card(owner_.contacts)) retry_later(-1);
+    if (read_card(owner_.contacts) == card_silent) {
+        unanswered_.push_back(-1);
+        schedule_retry(true);
+    }
     os::log() << L"Elapsed: " << stopwatch.elapsed() << L"\n";
 }
 

@@ -10,10 +10,11 @@
 // current from the card's change reports, which arrive on the SIM Manager's
 // thread and are handled on the user-interface thread. While the card does
 // not answer (busy, taken out) nothing is taken as deleted: what it did not
-// show is asked again from the message loop until it answers. A SIM
-// contact's id is its index on the card plus sim_id_base; its text is the
-// first name, its number the mobile number, with a "+" in front when the
-// card holds it as international without one.
+// show is asked again from the message loop until it answers, ever less
+// often but at least every half minute. A SIM contact's id is its index on
+// the card plus sim_id_base; its text is the first name, its number the
+// mobile number, with a "+" in front when the card holds it as
+// international without one.
 class SIM : liba::Nocopy {
 public:
     // Told of every entry stored on or deleted from the card.

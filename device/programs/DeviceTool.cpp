@@ -28,7 +28,8 @@ const char usage[] =
     "  store refuse|accept PROPERTY       writes of the property fail, or work again\n"
     "  sim set INDEX NUMBER [TEXT]\n"
     "  sim clear INDEX\n"
-    "  sim import N                       N made-up entries in the first free places\n"
+    "  sim import N                       N made-up entries in the first free places,\n"
+    "                                     none when fewer are free\n"
     "  sim busy N                         the next N status queries and reads answer busy\n"
     "  sim absent|present\n"
     "  sim full on|off\n"
@@ -150,9 +151,13 @@ int sim_command(const std::vector<std::wstring>& args) {
     }
     if (verb == L"import" && args.size() == 3 && number(args[2], a) && a > 0) {
         return device::change_sim_card([&](device::SimCard& card) {
+            // All or nothing, so that a failure leaves the card as it was.
+            const int room = card.full ? 0 : card.free_places();
+            if (room < a)
+                return fail(L"the card is full: room for " + std::to_wstring(room) + L" of " + args[2] +
+                            L" entries, none imported");
             for (int i = 0; i < a; ++i) {
-                int place = card.first_free();
-                if (place < 0) return fail(L"the card is full");
+                const int place = card.first_free();
                 card.entries[place] = device::SimCard::Entry::dialled(L"+4917" + std::to_wstring(5000000 + place),
                                                                       L"SIM " + std::to_wstring(place));
                 card.report(true, place);

@@ -3,6 +3,10 @@
 // what the card changed meanwhile shows once it answers.
 #include "FinderFixture.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "device/SimCard.h"
 
 namespace {
@@ -39,7 +43,7 @@ TEST_P(SimFinder, AChangeReportedWithoutIndexWhileTheCardIsBusyOrAbsentRemovesNo
         const wchar_t* change;
         const wchar_t* added;
     } cases[] = {
-        {L"sim busy 6", L"", L"sim set 5 +4935 Zed", L"  Zed\n"},
+        {L"sim busy 3", L"", L"sim set 5 +4935 Zed", L"  Zed\n"},
         {L"sim absent", L"sim present", L"sim set 6 +4936 Zora", L"  Zora\n"},
     };
     ASSERT_EQ(tool(L"sim unindexed on"), 0u);
@@ -51,7 +55,7 @@ TEST_P(SimFinder, AChangeReportedWithoutIndexWhileTheCardIsBusyOrAbsentRemovesNo
         ASSERT_EQ(tool(c.fault), 0u);
         ASSERT_EQ(tool(c.change), 0u);
         if (!*c.mend) {
-            ASSERT_TRUE(wait_for_busy_answers(5, 15000)) << "the finder met the busy card";
+            ASSERT_TRUE(wait_for_busy_answers(2, 15000)) << "the finder met the busy card";
         }
         EXPECT_EQ(results(), shown) << fault << ": the card's entries stay listed";
         if (*c.mend) {
@@ -66,10 +70,10 @@ TEST_P(SimFinder, AChangeReportedWithoutIndexWhileTheCardIsBusyOrAbsentRemovesNo
 TEST_P(SimFinder, AnswersWhileTheCardIsBusyAndShowsTheChangeOnceItAnswers) {
     start_finder();
     expect_shown(everyone);
-    // Twelve tries of the finder's, half a second apart.
-    ASSERT_EQ(tool(L"sim busy 12"), 0u);
+    // Four tries of the finder's, over three and a half seconds.
+    ASSERT_EQ(tool(L"sim busy 4"), 0u);
     ASSERT_EQ(tool(L"sim set 3 +4933 Zoe"), 0u);
-    ASSERT_TRUE(wait_for_busy_answers(11, 15000)) << "the finder met the busy card";
+    ASSERT_TRUE(wait_for_busy_answers(3, 15000)) << "the finder met the busy card";
     const DWORD asked = GetTickCount();
     EXPECT_EQ(results(), everyone);
     // A bound for a loaded machine, far below the time a finder waiting for
@@ -82,13 +86,43 @@ TEST_P(SimFinder, AnswersWhileTheCardIsBusyAndShowsTheChangeOnceItAnswers) {
 }
 
 TEST_P(SimFinder, StartsWithoutWaitingForABusyCardWhoseEntriesComeWhenItAnswers) {
-    ASSERT_EQ(tool(L"sim busy 20"), 0u);
+    ASSERT_EQ(tool(L"sim busy 5"), 0u);
     start_finder();
     EXPECT_EQ(results(), listed);
-    // Ten seconds of tries, far more than the finder takes to show.
+    // Fifteen seconds of tries, far more than the finder takes to show.
     EXPECT_GT(busy_answers_left(), 0) << "the finder showed before the card answered";
     ASSERT_TRUE(wait_for_busy_answers(0, 60000));
     expect_shown(everyone);
+    leave();
+}
+
+TEST_P(SimFinder, KeepsAnEntryPastThePlacesTheCardHadAtStart) {
+    ASSERT_EQ(tool(L"sim places 0 10"), 0u);
+    start_finder();
+    expect_shown(everyone);
+    ASSERT_EQ(tool(L"sim places 0 50"), 0u);
+    ASSERT_EQ(tool(L"sim set 30 +4930 Thirty"), 0u);
+    expect_shown(everyone + L"  Thirty\n");
+    // Read over the first ten places, the card's three entries are two.
+    ASSERT_EQ(tool(L"sim unindexed on"), 0u);
+    ASSERT_EQ(tool(L"sim set 2 +4932 Two"), 0u);
+    expect_shown(everyone + L"  Thirty\n  Two\n");
+    leave();
+}
+
+TEST_P(SimFinder, ListsEveryEntryOfAnImportLargerThanTheReportsTheCardKeeps) {
+    ASSERT_EQ(tool(L"sim places 0 400"), 0u);
+    start_finder();
+    expect_shown(everyone);
+    ASSERT_EQ(tool(L"sim import 300"), 0u);
+    // In the first free places: Mum holds place 1.
+    std::vector<std::wstring> imported;
+    for (int place = 0; place <= 300; ++place)
+        if (place != 1) imported.push_back(L"  SIM " + std::to_wstring(place) + L"\n");
+    std::sort(imported.begin(), imported.end());
+    std::wstring shown = everyone;
+    for (const std::wstring& row : imported) shown += row;
+    expect_shown(shown);
     leave();
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,112 @@ TEST(DeviceSimManager, ReportsInOrderOnItsThreadAndShutsDownAfterTheLastReport) 
     EXPECT_EQ(listener.indices, std::vector<std::uint32_t>(expected.begin(), expected.begin() + finished));
     device::StateLock lock;
     EXPECT_TRUE(device::SimCard::load().listeners.empty()) << "a closed session is no longer woken";
+}
+
+namespace {
+
+// The indices of the reports, as they come.
+struct ReportedIndices {
+    std::mutex lock;
+    std::vector<std::uint32_t> indices;
+    HANDLE reported = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    ~ReportedIndices() { CloseHandle(reported); }
+
+    static void callback(std::uint32_t, const void* data, std::uint32_t, void* param) {
+        auto& self = *static_cast<ReportedIndices*>(param);
+        {
+            std::lock_guard<std::mutex> hold(self.lock);
+            self.indices.push_back(static_cast<const device::SimPhonebookChange*>(data)->index);
+        }
+        SetEvent(self.reported);
+    }
+    // Those that came by the time no report came for a while.
+    std::vector<std::uint32_t> settled() {
+        while (WaitForSingleObject(reported, 500) == WAIT_OBJECT_0) {
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        return indices;
+    }
+};
+
+}
+
+TEST(DeviceSimManager, ChangesItKeptNoReportOfComeAsOneReportWithoutIndex) {
+    const std::uint32_t whole = device::sim_first_free;
+    const struct {
+        const char* what;
+        int changes;
+        // The card's reports numbered anew, as by a card file written afresh.
+        bool renumbered;
+        std::vector<std::uint32_t> reported;
+    } cases[] = {
+        {"as many as it keeps", int(device::SimCard::notices_kept), false, {}},
+        {"one more", int(device::SimCard::notices_kept) + 1, false, {whole}},
+        {"numbered anew", 2, true, {whole}},
+    };
+    for (const auto& c : cases) {
+        SimulatedDevice device;
+        device::change_sim_card([](device::SimCard& card) {
+            card.places = 400;
+            for (int i = 0; i < 5; ++i) card.report(true, 0);
+            return 0;
+        });
+        ReportedIndices listener;
+        Session sim(&ReportedIndices::callback, &listener);
+        device::change_sim_card([&](device::SimCard& card) {
+            if (c.renumbered) card.notices.clear();
+            for (int i = 0; i < c.changes; ++i) {
+                card.entries[i] = {L"1", L"A"};
+                card.report(true, i);
+            }
+            return 0;
+        });
+        std::vector<std::uint32_t> expected = c.reported;
+        if (expected.empty())
+            for (int i = 0; i < c.changes; ++i) expected.push_back(static_cast<std::uint32_t>(i));
+        EXPECT_EQ(listener.settled(), expected) << c.what;
+
+        // Reported one by one again afterwards.
+        device::SimPhonebookEntry entry = entry_of(L"1", L"A");
+        ASSERT_EQ(device::sim_write_phonebook_entry(sim.handle, device::sim_storage, 399, &entry), device::sim_ok);
+        expected.push_back(399);
+        EXPECT_EQ(listener.settled(), expected) << c.what;
+    }
+}
+
+TEST(DeviceTool, AnImportTheCardHasNoRoomForImportsNothing) {
+    SimulatedDevice device;
+    device::change_sim_card([](device::SimCard& card) {
+        card.first_index = 1;
+        card.places = 5;
+        card.entries[2] = {L"+4930", L"Anna"};
+        return 0;
+    });
+    const auto card_now = [] {
+        device::StateLock lock;
+        const device::SimCard card = device::SimCard::load();
+        std::vector<int> places;
+        for (const auto& [index, entry] : card.entries) places.push_back(index);
+        return std::pair(places, card.last_notice());
+    };
+    const struct {
+        const wchar_t* command;
+        DWORD exit_code;
+        std::vector<int> places;
+        unsigned reports;
+    } steps[] = {
+        {L"sim import 5", 1, {2}, 0},
+        {L"sim full on", 0, {2}, 0},
+        {L"sim import 1", 1, {2}, 0},
+        {L"sim full off", 0, {2}, 0},
+        {L"sim import 4", 0, {1, 2, 3, 4, 5}, 4},
+        {L"sim import 1", 1, {1, 2, 3, 4, 5}, 4},
+    };
+    for (const auto& step : steps) {
+        const std::string what = testing::PrintToString(std::wstring(step.command));
+        EXPECT_EQ(ChildProcess(tool_program, step.command).wait(), step.exit_code) << what;
+        EXPECT_EQ(card_now(), std::pair(step.places, step.reports)) << what;
+    }
 }
 
 TEST(DevicePhone, TheCallLogIsASnapshotReadNewestFirst) {

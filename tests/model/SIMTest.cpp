@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "SIM.h"
 #include "device/SimCard.h"
+#include "support/DrivenTimers.h"
 #include "support/MessageLoop.h"
 #include "support/ProgramHost.h"
 
@@ -105,6 +107,113 @@ TEST_F(SimTest, ReportsEachChangeOfTheCardInOrder) {
     }
     EXPECT_EQ(recorder.reports, expected);
     EXPECT_EQ(indices(sim), std::vector<int>{5});
+}
+
+TEST_F(SimTest, NothingTheCardHoldsLeavesTheListWhenItsPlacesGrow) {
+    tool(L"sim places 0 10");
+    tool(L"sim set 0 +4930 Anna");
+    tool(L"sim set 1 +4931 Bob");
+    SIM sim(recorder);
+    const struct {
+        const wchar_t* change;
+        const wchar_t* report;  // null for a change the card does not report
+    } steps[] = {
+        {L"sim places 0 50", nullptr},
+        // Reported at a place past those the card told at start.
+        {L"sim set 30 +4933 Thirty", L"added 30 Thirty +4933"},
+        {L"sim unindexed on", nullptr},
+        // Read over the places told at start, the card's 3 entries would
+        // be 2: Thirty stays.
+        {L"sim set 1 +4932 Bea", L"changed 1 Bea +4932"},
+        {L"sim places 0 60", nullptr},
+        // Reported without index only: found once the places are asked again.
+        {L"sim set 55 +4955 Late", L"added 55 Late +4955"},
+        {L"sim clear 0", L"removed 0"},
+    };
+    Texts expected;
+    for (const auto& step : steps) {
+        tool(step.change);
+        if (!step.report) continue;
+        expected.push_back(step.report);
+        ASSERT_TRUE(recorder.wait_for(expected.size())) << testing::PrintToString(std::wstring(step.change));
+    }
+    MessageLoop::run_for(200);
+    EXPECT_EQ(recorder.reports, expected);
+    EXPECT_EQ(indices(sim), (std::vector<int>{1, 30, 55}));
+}
+
+TEST_F(SimTest, ChangesBeyondTheReportsTheCardKeepsAreAllListed) {
+    tool(L"sim places 0 400");
+    tool(L"sim set 7 +4930 Anna");
+    SIM sim(recorder);
+    tool(L"sim import 300");
+    ASSERT_TRUE(recorder.wait_for(300, 30000)) << recorder.reports.size() << " reports";
+    std::vector<int> expected;
+    for (int index = 0; index <= 300; ++index) expected.push_back(index);
+    std::vector<int> listed = indices(sim);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expected);
+}
+
+namespace {
+
+// The status queries and reads the card still answers busy.
+int busy_answers_left() {
+    device::StateLock lock;
+    return device::SimCard::load().busy;
+}
+
+// Moves the driven clock on in steps of 100 ms for that long: the times,
+// from the start, at which the SIM asked the busy card.
+std::vector<int> tries_within(DrivenTimers& timers, int ms) {
+    std::vector<int> tries;
+    int left = busy_answers_left();
+    for (int elapsed = 100; elapsed <= ms; elapsed += 100) {
+        timers.advance(100);
+        const int now_left = busy_answers_left();
+        if (now_left != left) tries.push_back(elapsed);
+        left = now_left;
+    }
+    return tries;
+}
+
+}
+
+TEST_F(SimTest, ACardThatDoesNotAnswerIsAskedEverLessOftenAndSoonAgainWhenItReports) {
+    tool(L"sim busy 1000");
+    DrivenTimers timers;
+    SIM sim(recorder);
+    EXPECT_EQ(busy_answers_left(), 999) << "the start-up read asked once";
+    // Twice as long each time, up to half a minute.
+    EXPECT_EQ(tries_within(timers, 125000),
+              (std::vector<int>{500, 1500, 3500, 7500, 15500, 31500, 61500, 91500, 121500}));
+
+    // A report of the card is tried at once, then soon again.
+    tool(L"sim set 3 +4933 Zoe");
+    ASSERT_TRUE(MessageLoop::run_until([] { return busy_answers_left() < 990; }, 10000));
+    EXPECT_EQ(busy_answers_left(), 989);
+    EXPECT_EQ(tries_within(timers, 4000), (std::vector<int>{500, 1500, 3500}));
+
+    tool(L"sim busy 0");
+    tries_within(timers, 8000);
+    EXPECT_EQ(recorder.reports, Texts{L"added 3 Zoe +4933"});
+    EXPECT_EQ(indices(sim), std::vector<int>{3});
+}
+
+TEST_F(SimTest, ACardPutInIsNoticedWithinHalfAMinuteHoweverLongItWasOut) {
+    tool(L"sim set 0 +4930 Anna");
+    tool(L"sim absent");
+    DrivenTimers timers;
+    SIM sim(recorder);
+    for (int minute = 0; minute < 60; ++minute) timers.advance(60000);
+    tool(L"sim present");
+    int waited = 0;
+    while (recorder.reports.empty() && waited < 60000) {
+        timers.advance(500);
+        waited += 500;
+    }
+    EXPECT_EQ(recorder.reports, Texts{L"added 0 Anna +4930"});
+    EXPECT_LE(waited, 30000);
 }
 
 TEST_F(SimTest, ABusyCardLosesNoEntry) {
