@@ -5,9 +5,9 @@
 #include "device/Folder.h"
 #include "device/MenuBar.h"
 #include "liba/Text.h"
-#include "os/File.h"
 #include "os/Log.h"
 #include "os/Memory.h"
+#include "os/ReplacingFile.h"
 #include "skinner/controls/ControlEdit.h"
 
 namespace {
@@ -21,6 +21,9 @@ const struct {
     {L"/screenshot", OutsideRequests::screenshot},
     {L"/soft-keys", OutsideRequests::soft_keys},
 };
+
+// The longest name a folder holds.
+const std::size_t longest_name = 255;
 
 wchar_t ascii_upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
@@ -41,7 +44,7 @@ bool is_device_name(const std::wstring& name) {
 }
 
 bool OutsideRequests::is_plain_file_name(const std::wstring& name) {
-    if (name.empty() || name.find(L"..") != std::wstring::npos) return false;
+    if (name.empty() || name.size() > longest_name || name.find(L"..") != std::wstring::npos) return false;
     for (wchar_t c : name)
         if (c < 32 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos) return false;
     if (name.back() == L'.' || name.back() == L' ') return false;
@@ -77,8 +80,7 @@ void OutsideRequests::answer(const std::wstring& command_line) {
         write_text(request.path, std::to_wstring(os::heap_in_use()) + L"\n");
         break;
     case screenshot:
-        if (!form_.get_impl().save_picture(request.path))
-            os::log() << L"OutsideRequests: not written: " << request.path << L"\n";
+        write_file(request.path, [this](liba::StreamWriter& file) { return form_.get_impl().save_picture(file); });
         break;
     case soft_keys:
         write_text(request.path, soft_keys_text());
@@ -89,15 +91,13 @@ void OutsideRequests::answer(const std::wstring& command_line) {
 }
 
 bool OutsideRequests::write_text(const std::wstring& path, const std::wstring& text) {
-    const std::wstring written = path + L".new";
     const unsigned bytes = static_cast<unsigned>(text.size() * sizeof(wchar_t));
-    bool complete = false;
-    {
-        os::File file(written, os::File::write_mode);
-        complete = file.ok() && file.write(text.data(), bytes) == bytes;
-    }
-    if (complete && os::replace_file(written, path)) return true;
-    os::delete_file(written);
+    return write_file(path, [&](liba::StreamWriter& file) { return file.write(text.data(), bytes) == bytes; });
+}
+
+bool OutsideRequests::write_file(const std::wstring& path, const std::function<bool(liba::StreamWriter&)>& write) {
+    os::ReplacingFile file(path);
+    if (write(file) && file.commit()) return true;
     os::log() << L"OutsideRequests: not written: " << path << L"\n";
     return false;
 }

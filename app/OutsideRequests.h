@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "liba/Stream.h"
 
 class MainForm;
 
@@ -36,17 +39,22 @@ public:
     // answer or whose name is not a plain file name.
     static Request read(const std::wstring& command_line);
     // A name that stays in the folder it is written to and names a file
-    // there: not empty; no folder separator, drive colon or ".."; none of
-    // the characters Windows forbids in names, nor a trailing dot or blank,
+    // there: not empty, nor longer than the 255 characters of a name a
+    // folder holds; no folder separator, drive colon or ".."; none of the
+    // characters Windows forbids in names, nor a trailing dot or blank,
     // which Windows drops; and no device ("AUX", "CON", "NUL", "PRN",
     // "COM1" to "COM9", "LPT1" to "LPT9", with any extension).
     static bool is_plain_file_name(const std::wstring& name);
     // Writes the text as UTF-16 into the file, replacing it whole or not at
-    // all: a reader never sees half of it. False, after a log line, when it
-    // could not.
+    // all (os::ReplacingFile): a reader never sees half of it, and no link or
+    // file found on the way is written through. False, after a log line,
+    // when it could not, with nothing left behind.
     static bool write_text(const std::wstring& path, const std::wstring& text);
 
 private:
+    // What write puts into the file replaces the one at path as write_text
+    // does; false, after a log line, when write or the replace failed.
+    static bool write_file(const std::wstring& path, const std::function<bool(liba::StreamWriter&)>& write);
     // "text: " and the search text; "status line" when it is selected;
     // "actions: " and the entry's name in actions mode; then one line per
     // listed row, "> " before the selected one, the matched letters in

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Document.h"
 #include "MainForm.h"
@@ -16,6 +17,7 @@
 #include "support/ProgramHost.h"
 #include "support/Registry.h"
 #include "support/TempFolder.h"
+#include "support/UnixLink.h"
 
 namespace {
 
@@ -23,10 +25,14 @@ const wchar_t* const commands[] = {L"/results", L"/memory", L"/screenshot", L"/s
 
 TEST(OutsideRequestNames, OnlyANameThatStaysInItsFolderAndIsNoDeviceIsPlain) {
     const struct {
-        const wchar_t* name;
+        std::wstring name;
         bool plain;
     } cases[] = {
         {L"results.txt", true},
+        // The longest a folder holds, whatever the file's path.
+        {std::wstring(255, L'n'), true},
+        {std::wstring(251, L'n') + L".txt", true},
+        {std::wstring(256, L'n'), false},
         {L"screen shot.bmp", true},
         {L"x", true},
         {L"\u00E4nderung.txt", true},
@@ -86,7 +92,8 @@ protected:
     }
     void TearDown() override { form.reset(); }
 
-    std::wstring temp_file(const std::wstring& name) const { return host.device().path() + L"\\Temp\\" + name; }
+    std::wstring temp_folder() const { return host.device().path() + L"\\Temp"; }
+    std::wstring temp_file(const std::wstring& name) const { return temp_folder() + L"\\" + name; }
 
     ProgramHost host{GetParam()};
     Document document;
@@ -146,7 +153,7 @@ TEST_P(OutsideRequestsTest, APlainNameLandsInTheDevicesTempReplacingWhatWasThere
         const std::string written = TempFolder::read(path);
         EXPECT_NE(written, "earlier");
         EXPECT_TRUE(c.holds(written)) << written.size() << " bytes";
-        EXPECT_FALSE(TempFolder::exists(path + L".new")) << "the whole file took its place";
+        EXPECT_EQ(folder_snapshot(temp_folder()).size(), 1u) << "the whole file took its place";
     }
     EXPECT_EQ(folder_snapshot(outside.path()).size(), 1u) << "only the victim outside";
 }
@@ -168,6 +175,91 @@ TEST_P(OutsideRequestsTest, WhatIsRefusedAndWhatCannotBeWrittenIsLogged) {
     EXPECT_NE(log.find(L"OutsideRequests: not written: " + host.device().path() + L"\\missing\\x.txt\n"),
               std::wstring::npos);
     EXPECT_FALSE(TempFolder::exists(host.device().path() + L"\\missing\\x.txt.new"));
+}
+
+TEST_P(OutsideRequestsTest, TheLongestNamesAreAnswered) {
+    for (std::size_t length = 252; length <= 255; ++length) {
+        const std::wstring name(length, L'n');
+        for (const wchar_t* command : {L"/results", L"/screenshot"}) {
+            form->on_command_line(std::wstring(command) + L" " + name);
+            EXPECT_FALSE(TempFolder::read(temp_file(name)).empty()) << testing::PrintToString(command) << " " << length;
+        }
+    }
+    EXPECT_EQ(folder_snapshot(temp_folder()).size(), 4u) << "nothing else left";
+}
+
+// Someone who can write into "\Temp" lays links at the names the finder
+// writes, to have it write, or move, the user's own file outside.
+TEST_P(OutsideRequestsTest, NothingFoundAtTheNewFilesNameOrAtTheNameIsWrittenThrough) {
+    const struct {
+        const char* what;
+        // Where the links go: the name asked for, or the names a new file of
+        // it would take ("answer.new", and this process's first new file).
+        bool at_new_file;
+        bool symbolic;
+    } cases[] = {
+        {"symbolic links at the new file's names", true, true},
+        {"hard links at the new file's names", true, false},
+        {"a symbolic link at the name", false, true},
+        {"a hard link at the name", false, false},
+    };
+    const FolderSnapshot outside_before = folder_snapshot(outside.path());
+    CreateDirectoryW(temp_folder().c_str(), nullptr);
+    for (const auto& c : cases) {
+        for (const wchar_t* command : commands) {
+            SCOPED_TRACE(testing::PrintToString(command) + " with " + c.what);
+            std::vector<std::wstring> planted = {temp_file(L"answer")};
+            if (c.at_new_file)
+                planted = {temp_file(L"answer.new"), temp_file(L"~" + std::to_wstring(GetCurrentProcessId()) + L"-1.new")};
+            std::vector<std::unique_ptr<UnixLink>> links;
+            for (const std::wstring& at : planted) {
+                if (c.symbolic) {
+                    links.push_back(std::make_unique<UnixLink>(at, outside.file(L"victim.txt")));
+                    ASSERT_TRUE(links.back()->made());
+                } else {
+                    ASSERT_TRUE(CreateHardLinkW(at.c_str(), outside.file(L"victim.txt").c_str(), nullptr));
+                }
+            }
+            form->on_command_line(std::wstring(command) + L" answer");
+            EXPECT_EQ(folder_snapshot(outside.path()), outside_before);
+            if (c.at_new_file) {
+                for (const std::wstring& at : planted) EXPECT_EQ(TempFolder::read(at), "the user's own") << "left as it was";
+                for (const auto& link : links) EXPECT_TRUE(link->there());
+            }
+            // Empty soft keys are written too, so only the file's presence tells.
+            EXPECT_EQ(folder_snapshot(temp_folder()).count(temp_file(L"answer")), 1u);
+            EXPECT_NE(TempFolder::read(temp_file(L"answer")), "the user's own");
+            links.clear();
+            DeleteFileW(temp_file(L"answer").c_str());
+            if (!c.symbolic)
+                for (const std::wstring& at : planted) DeleteFileW(at.c_str());
+        }
+    }
+}
+
+TEST_P(OutsideRequestsTest, AFailedReplaceLeavesNothingBehindAndIsLogged) {
+    for (bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder at the name" : "a file at the name that may not be replaced");
+        const std::wstring name = folder ? L"folder" : L"held";
+        host.device().write(L"Temp\\" + name + (folder ? L"\\inside.txt" : L""), "in the way");
+        // Open without leave to delete or replace it.
+        HANDLE held = folder ? INVALID_HANDLE_VALUE
+                             : CreateFileW(temp_file(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr);
+        const FolderSnapshot device_before = folder_snapshot(host.device().path());
+        const std::wstring log_path = os::get_module_file_name() + L".txt";
+        DeleteFileW(log_path.c_str());
+        test_registry::set_log(1);
+        for (const wchar_t* command : commands) form->on_command_line(std::wstring(command) + L" " + name);
+        test_registry::set_log(0);
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(folder_snapshot(host.device().path()), device_before);
+        const std::wstring log = log_file_text(log_path);
+        const std::wstring line = L"OutsideRequests: not written: " + temp_file(name) + L"\n";
+        std::size_t lines = 0;
+        for (std::size_t at = log.find(line); at != std::wstring::npos; at = log.find(line, at + 1)) ++lines;
+        EXPECT_EQ(lines, std::size(commands)) << log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, OutsideRequestsTest,

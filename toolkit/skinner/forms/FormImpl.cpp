@@ -9,7 +9,6 @@
 
 #include "liba/Text.h"
 #include "os/Application.h"
-#include "os/File.h"
 #include "os/Log.h"
 #include "os/Registry.h"
 #include "skinner/drawing/Canvas.h"
@@ -225,7 +224,7 @@ void FormImpl::invalidate_all() {
     invalidate(Point(0, 0), size);
 }
 
-bool FormImpl::save_picture(const std::wstring& path) const {
+bool FormImpl::save_picture(liba::StreamWriter& out) const {
     HWND window = get_window();
     UpdateWindow(window);
     RECT client{};
@@ -253,17 +252,9 @@ bool FormImpl::save_picture(const std::wstring& path) const {
     file.bfType = 0x4D42;
     file.bfOffBits = sizeof(file) + sizeof(info);
     file.bfSize = file.bfOffBits + row_bytes * static_cast<unsigned>(size.y);
-    // Whole or not at all: a reader never sees half of it.
-    const std::wstring written = path + L".new";
-    bool complete = false;
-    {
-        os::File out(written, os::File::write_mode);
-        complete = out.write(&file, sizeof(file)) == sizeof(file) && out.write(&info, sizeof(info)) == sizeof(info);
-        for (int y = 0; complete && y < size.y; ++y) complete = out.write(shown.row(y), row_bytes) == row_bytes;
-    }
-    if (complete) return os::replace_file(written, path);
-    os::delete_file(written);
-    return false;
+    bool complete = out.write(&file, sizeof(file)) == sizeof(file) && out.write(&info, sizeof(info)) == sizeof(info);
+    for (int y = 0; complete && y < size.y; ++y) complete = out.write(shown.row(y), row_bytes) == row_bytes;
+    return complete;
 }
 
 void FormImpl::delete_back_buffer() {

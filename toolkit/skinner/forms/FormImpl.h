@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "liba/Nocopy.h"
+#include "liba/Stream.h"
 #include "skinner/drawing/Point.h"
 #include "skinner/platform/ControlSubclass.h"
 
@@ -90,9 +91,9 @@ public:
     HBITMAP get_back_buffer() const { return back_buffer_; }
     bool is_flicker() const { return flicker_; }
     // What the window shows, painted first: its client area as a 32-bit
-    // top-down BMP file, for tests that drive the program from outside.
-    // False when it cannot be read or written.
-    bool save_picture(const std::wstring& path) const;
+    // top-down BMP file into out, for tests that drive the program from
+    // outside. False when it cannot be read or written whole.
+    bool save_picture(liba::StreamWriter& out) const;
 
     // The tap-and-hold recognition for a press at the point: true when it
     // reports the context gesture. Null: the shell's.
