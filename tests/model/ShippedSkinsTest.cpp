@@ -472,8 +472,9 @@ const CodeText code_texts[] = {
     {L"MessageYesNo", L"btnCaption", {L"ReallyExitTitle", L"DeleteContactTitle"}},
     {L"MessageYesNo", L"frmText", {L"ReallyExitText", L"DeleteContactText"}},
     {L"MessageOk", L"btnCaption", {L"MorePanelsTitle", L"SIMWriteFailedTitle", L"NewContactFailedTitle",
-                                   L"MailRefusedTitle"}},
-    {L"MessageOk", L"frmText", {L"MorePanelsText", L"SIMWriteFailedText", L"NewContactFailedText",
+                                   L"MailRefusedTitle", L"DeleteContactTitle"}},
+    {L"MessageOk", L"frmText", {L"MorePanelsText", L"SIMWriteFailedText", L"SIMLengthsUnknownText",
+                                L"SIMDeleteFailedText", L"StoreDeleteFailedText", L"NewContactFailedText",
                                 L"MailAddressEmpty", L"MailAddressDash", L"MailAddressQuote", L"MailAddressControl",
                                 L"MailAddressBlank"}},
 };
