@@ -73,6 +73,9 @@ public:
     int max_text_length = 0;
     int max_number_length = 0;
     bool lengths_known() const { return lengths_known_; }
+    std::size_t written_length(const std::wstring& number, std::uint32_t index) const {
+        return number_to_write(number, index).digits.size();
+    }
 
 protected:
     int run() override;
@@ -522,6 +525,12 @@ int SIM::max_name_length() const { return impl_->max_text_length; }
 int SIM::max_number_length() const { return impl_->max_number_length; }
 
 bool SIM::lengths_known() const { return impl_->lengths_known(); }
+
+int SIM::written_number_length(const Contact& contact) const {
+    const std::uint32_t index =
+        contact.id == -1 ? device::sim_first_free : static_cast<std::uint32_t>(contact.id - sim_id_base);
+    return static_cast<int>(impl_->written_length(contact.mobile_phone, index));
+}
 
 int SIM::add_contact(const Contact& contact) { return impl_->write_entry(contact, device::sim_first_free) ? 0 : -1; }
 

@@ -42,6 +42,11 @@ public:
     int max_name_length() const;
     int max_number_length() const;
     bool lengths_known() const;
+    // How many characters of the card's number length the number takes as
+    // change_contact (or, for id -1, add_contact) would write it: a number
+    // the card holds as international without its "+" is shown with one
+    // that the card does not count.
+    int written_number_length(const Contact& contact) const;
     // Writes to the first free place: 0 when written (the new entry comes
     // with the card's report), -1 when the card refused it.
     int add_contact(const Contact& contact);

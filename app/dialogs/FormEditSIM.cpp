@@ -27,7 +27,9 @@ void FormEditSIM::update_counters() {
     const int name_max = sim.max_name_length();
     const int number_max = sim.max_number_length();
     const int n = static_cast<int>(name_.get_text().size());
-    const int m = static_cast<int>(phone_.get_text().size());
+    Contact typed = entry_;
+    typed.mobile_phone = phone_.get_text();
+    const int m = sim.written_number_length(typed);
     name_left_.set_text(std::to_wstring(n) + L"/" + std::to_wstring(name_max));
     phone_left_.set_text(std::to_wstring(m) + L"/" + std::to_wstring(number_max));
     // Limits the card has not told cannot be checked: Save then says why.

@@ -10,6 +10,7 @@
 #include "skinner/controls/ControlFrame.h"
 #include "skinner/controls/ControlPicture.h"
 #include "skinner/pictures/PictureRep.h"
+#include "support/MessageLoop.h"
 #include "support/PlantedFiles.h"
 
 using actions_test::ActionsTest;
@@ -81,6 +82,37 @@ TEST_F(EditSIMTest, AnExistingEntryIsChangedInItsPlace) {
     form.do_modal();
     ASSERT_EQ(card().entries.count(3), 1u);
     EXPECT_EQ(card().entries.at(3).text, L"Bobby");
+}
+
+// A number of the card's longest length that the card holds as
+// international without its "+": shown with the "+", which the card does
+// not count, so a change of the name alone still fits and is saved.
+TEST_F(EditSIMTest, AnInternationalNumberCountsAsTheCardHoldsIt) {
+    const std::wstring digits(40, L'4');
+    device::change_sim_card([&](device::SimCard& card) {
+        card.entries[7] = {digits, L"Long", device::sim_address_international, device::sim_numbering_telephone};
+        card.report(true, 7);
+        return 0;
+    });
+    const int id = SIM::sim_id_base + 7;
+    const auto held = [&]() -> const Contact* {
+        for (const Contact& contact : document.sim.contacts)
+            if (contact.id == id) return &contact;
+        return nullptr;
+    };
+    ASSERT_TRUE(MessageLoop::run_until([&] { return held() != nullptr; })) << "the card's report of the entry";
+    ASSERT_EQ(held()->mobile_phone, L"+" + digits);
+    FormEditSIM form(nullptr, &document.settings.main_skin, *held());
+    EXPECT_EQ(frame_text(form, L"frmPhoneLeft"), L"40/40");
+    actions_test::type(form, L"x");
+    ASSERT_TRUE(enabled(form, L"btnYes"));
+    WhileModal steps({[](skinner::Form& f) { actions_test::tap(f, L"btnYes"); }});
+    form.do_modal();
+    EXPECT_TRUE(steps.done());
+    ASSERT_EQ(card().entries.count(7), 1u);
+    EXPECT_EQ(card().entries.at(7).text, L"Longx");
+    EXPECT_EQ(card().entries.at(7).number, digits);
+    EXPECT_EQ(card().entries.at(7).address_type, device::sim_address_international);
 }
 
 TEST_F(EditSIMTest, NoClosesWithoutWriting) {

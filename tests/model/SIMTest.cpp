@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,7 @@ TEST_F(SimTest, ANumberIsShownByItsTypeAndKeptAsTheCardHoldsItUntilChanged) {
                                  std::to_string(c.address_type) + " and plan " + std::to_string(c.numbering_plan);
         Contact contact = sim.contacts[i];
         EXPECT_EQ(contact.mobile_phone, c.shown) << what;
+        EXPECT_EQ(sim.written_number_length(contact), static_cast<int>(std::wcslen(c.held))) << what;
 
         contact.firstname = L"Nx";
         ASSERT_TRUE(sim.change_contact(contact)) << what;
@@ -432,6 +434,7 @@ TEST_F(SimTest, ANumberIsShownByItsTypeAndKeptAsTheCardHoldsItUntilChanged) {
         EXPECT_EQ(renamed.numbering_plan, c.numbering_plan) << what;
 
         contact.mobile_phone = c.typed;
+        EXPECT_EQ(sim.written_number_length(contact), static_cast<int>(std::wcslen(c.typed))) << what;
         ASSERT_TRUE(sim.change_contact(contact)) << what;
         const device::SimCard::Entry renumbered = card_now().entries.at(i);
         EXPECT_EQ(renumbered.number, c.typed) << what;
