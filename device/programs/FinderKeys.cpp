@@ -48,13 +48,23 @@ LPARAM key_lparam(UINT virtual_key, bool down, bool repeat = false) {
     return lparam;
 }
 
-// A key of the keypad: its key press, the character it types (0 for none,
-// which the message loop's translation then gives), its release.
-void post_key(HWND finder, UINT virtual_key, wchar_t character) {
+// The press of a keypad key and the character it types (0 for none, which
+// the message loop's translation then gives).
+void post_key_down(HWND finder, UINT virtual_key, wchar_t character, bool repeat = false) {
     HWND target = key_target(finder);
-    PostMessageW(target, WM_KEYDOWN, virtual_key, key_lparam(virtual_key, true));
-    if (character) PostMessageW(target, WM_CHAR, character, key_lparam(virtual_key, true));
-    PostMessageW(target, WM_KEYUP, virtual_key, key_lparam(virtual_key, false));
+    PostMessageW(target, WM_KEYDOWN, virtual_key, key_lparam(virtual_key, true, repeat));
+    if (character) PostMessageW(target, WM_CHAR, character, key_lparam(virtual_key, true, repeat));
+}
+
+void post_key_up(HWND finder, UINT virtual_key) {
+    PostMessageW(key_target(finder), WM_KEYUP, virtual_key, key_lparam(virtual_key, false));
+}
+
+// The phone's Talk and End keys; 0 for any other name.
+UINT hardware_key(const std::wstring& name) {
+    if (name == L"talk") return VK_F3;
+    if (name == L"end") return VK_F4;
+    return 0;
 }
 
 // A press or release of a hardware key through the system's input, as the
@@ -80,19 +90,14 @@ void hold_key(HWND finder, UINT virtual_key, wchar_t character, bool hardware, D
         const ULONGLONG due = start + at;
         const ULONGLONG now = GetTickCount64();
         if (due > now) Sleep(static_cast<DWORD>(due - now));
-        if (hardware) {
-            send_hardware_key(virtual_key, true);
-            continue;
-        }
-        HWND target = key_target(finder);
-        PostMessageW(target, WM_KEYDOWN, virtual_key, key_lparam(virtual_key, true, at > 0));
-        if (character) PostMessageW(target, WM_CHAR, character, key_lparam(virtual_key, true, at > 0));
+        if (hardware) send_hardware_key(virtual_key, true);
+        else post_key_down(finder, virtual_key, character, at > 0);
     }
     const ULONGLONG end = start + hold_ms;
     const ULONGLONG now = GetTickCount64();
     if (end > now) Sleep(static_cast<DWORD>(end - now));
     if (hardware) send_hardware_key(virtual_key, false);
-    else PostMessageW(key_target(finder), WM_KEYUP, virtual_key, key_lparam(virtual_key, false));
+    else post_key_up(finder, virtual_key);
 }
 
 // The shell's bar of the finder's main form: a top-level window it owns.
@@ -205,14 +210,14 @@ int press(const std::vector<std::wstring>& names) {
     for (const std::wstring& name : names) {
         UINT virtual_key = 0;
         wchar_t character = 0;
-        if (name == L"talk" || name == L"end") {
-            send_hardware_key(name == L"talk" ? VK_F3 : VK_F4, true);
-            send_hardware_key(name == L"talk" ? VK_F3 : VK_F4, false);
+        if (const UINT hardware = hardware_key(name)) {
+            send_hardware_key(hardware, true);
+            send_hardware_key(hardware, false);
         } else if (name.rfind(L"hold:", 0) == 0) {
             std::wstring key;
             DWORD hold_ms = 0;
             if (!parse_hold(name.substr(5), key, hold_ms)) return 2;
-            if (key == L"talk" || key == L"end") hold_key(finder, key == L"talk" ? VK_F3 : VK_F4, 0, true, hold_ms);
+            if (const UINT held = hardware_key(key)) hold_key(finder, held, 0, true, hold_ms);
             else if (find_key(key, virtual_key, character)) hold_key(finder, virtual_key, character, false, hold_ms);
             else return 2;
         } else if (name.rfind(L"text:", 0) == 0) {
@@ -220,15 +225,14 @@ int press(const std::vector<std::wstring>& names) {
             for (wchar_t c : name.substr(5)) PostMessageW(target, WM_CHAR, c, 1);
         } else if (name.rfind(L"down:", 0) == 0 && find_key(name.substr(5), virtual_key, character)) {
             // A key held: its release comes with "up:".
-            HWND target = key_target(finder);
-            PostMessageW(target, WM_KEYDOWN, virtual_key, key_lparam(virtual_key, true));
-            if (character) PostMessageW(target, WM_CHAR, character, key_lparam(virtual_key, true));
+            post_key_down(finder, virtual_key, character);
         } else if (name.rfind(L"up:", 0) == 0 && find_key(name.substr(3), virtual_key, character)) {
-            PostMessageW(key_target(finder), WM_KEYUP, virtual_key, key_lparam(virtual_key, false));
+            post_key_up(finder, virtual_key);
         } else if (name.rfind(L"tap:", 0) == 0) {
             if (!tap_bar_button(finder, name.substr(4))) return 2;
         } else if (find_key(name, virtual_key, character)) {
-            post_key(finder, virtual_key, character);
+            post_key_down(finder, virtual_key, character);
+            post_key_up(finder, virtual_key);
         } else {
             return 2;
         }
